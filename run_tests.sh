@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the program and runs every test.
+#   ./run_tests.sh            normal build in build/
+#   ./run_tests.sh sanitize   AddressSanitizer + UndefinedBehaviorSanitizer in build-sanitize/
+set -euo pipefail
+cd "$(dirname "$0")"
+flavor=${1:-normal}
+case "$flavor" in
+  normal) dir=build; options=() ;;
+  sanitize) dir=build-sanitize; options=(-DVIRAXIAL_SANITIZE=ON) ;;
+  *) echo "usage: $0 [normal|sanitize]" >&2; exit 2 ;;
+esac
+generator=()
+if command -v ninja >/dev/null 2>&1 && [ ! -f "$dir/CMakeCache.txt" ]; then generator=(-G Ninja); fi
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$dir" "${generator[@]}" "${options[@]}"
+cmake --build "$dir" -j "$jobs"
+ctest --test-dir "$dir" --output-on-failure -j "$jobs"

@@ -1,0 +1,324 @@
+// Runs the built program as a whole process in a fresh temporary working
+// directory, with given standard input and files, and collects what it left:
+// standard output, standard error, the exit status and the files afterwards.
+//
+// The command that starts the program is the built executable, or the words
+// of the environment variable VIRAXIAL_RUN when it is set (for example
+// "wine /path/viraxial.exe").
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// The three files a run may leave in its working directory.
+inline const char* const kAngles = "Angles.txt";
+inline const char* const kTensor = "Tensor.txt";
+inline const char* const kAnswer = "answer.txt";
+
+struct RunSpec {
+  std::string input;  // bytes on standard input
+  std::vector<std::pair<std::string, std::string>> files;  // name, content before the run
+  // Called with the working directory before the run (links, modes, ...).
+  std::function<void(const std::filesystem::path&)> setup;
+  // Standard output to this path instead of a pipe (e.g. "/dev/full").
+  std::string stdout_path;
+  bool stdout_closed_pipe = false;  // standard output a pipe whose reader is gone
+  // Keep standard input open after `input` (the program then waits for more).
+  bool keep_input_open = false;
+  // Send this signal once standard output contains `signal_after`.
+  int signal = 0;
+  std::string signal_after;
+  std::chrono::milliseconds signal_delay{200};
+  bool as_nobody = false;  // run as the unprivileged user "nobody" (when root)
+  std::chrono::seconds timeout{30};
+};
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int status = -1;  // exit status, or 128 + signal number when killed
+  bool timed_out = false;
+  std::map<std::string, std::string> files;  // the three files that exist afterwards
+  std::filesystem::path dir;
+
+  bool has(const std::string& name) const { return files.count(name) != 0; }
+  std::string file(const std::string& name) const {
+    auto it = files.find(name);
+    return it == files.end() ? std::string("<missing>") : it->second;
+  }
+};
+
+// Joins records, each followed by carriage return and line feed.
+inline std::string lines(std::initializer_list<std::string_view> records) {
+  std::string s;
+  for (auto r : records) {
+    s.append(r);
+    s.append("\r\n");
+  }
+  return s;
+}
+
+// n empty records.
+inline std::string empty_lines(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s.append("\r\n");
+  return s;
+}
+
+// Input lines, each followed by a line feed.
+inline std::string typed(std::initializer_list<std::string_view> answers) {
+  std::string s;
+  for (auto a : answers) {
+    s.append(a);
+    s.push_back('\n');
+  }
+  return s;
+}
+
+inline int count_lines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+// The first line of standard error (the failure report's line).
+inline std::string first_line(const std::string& text) {
+  auto at = text.find('\n');
+  return text.substr(0, at);
+}
+
+inline std::vector<std::string> program_command() {
+  std::vector<std::string> words;
+  if (const char* run = std::getenv("VIRAXIAL_RUN"); run != nullptr && *run != '\0') {
+    std::istringstream in(run);
+    for (std::string w; in >> w;) words.push_back(w);
+  } else {
+    words.push_back(VIRAXIAL_EXE);
+  }
+  return words;
+}
+
+namespace detail {
+
+inline std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+}  // namespace detail
+
+inline RunResult run(const RunSpec& spec) {
+  namespace fs = std::filesystem;
+  RunResult result;
+  std::string tmpl = (fs::temp_directory_path() / "viraxial-e2e-XXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr) {
+    result.err = "mkdtemp failed";
+    return result;
+  }
+  result.dir = tmpl;
+  for (const auto& [name, content] : spec.files) {
+    std::ofstream(result.dir / name, std::ios::binary) << content;
+  }
+  uid_t nobody_uid = 0;
+  gid_t nobody_gid = 0;
+  bool drop = spec.as_nobody && geteuid() == 0;
+  if (drop) {
+    if (passwd* pw = getpwnam("nobody")) {
+      nobody_uid = pw->pw_uid;
+      nobody_gid = pw->pw_gid;
+      chmod(result.dir.c_str(), 0777);
+      for (const auto& entry : fs::directory_iterator(result.dir)) {
+        if (chown(entry.path().c_str(), nobody_uid, nobody_gid) != 0) {
+        }
+      }
+      if (chown(result.dir.c_str(), nobody_uid, nobody_gid) != 0) {
+      }
+    } else {
+      drop = false;
+    }
+  }
+  if (spec.setup) spec.setup(result.dir);
+
+  int in_pipe[2], out_pipe[2], err_pipe[2];
+  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
+    result.err = "pipe failed";
+    return result;
+  }
+  std::vector<std::string> words = program_command();
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in_pipe[0], 0);
+    if (!spec.stdout_path.empty()) {
+      int fd = open(spec.stdout_path.c_str(), O_WRONLY);
+      dup2(fd, 1);
+    } else if (spec.stdout_closed_pipe) {
+      int p[2];
+      if (pipe(p) == 0) {
+        close(p[0]);
+        dup2(p[1], 1);
+      }
+    } else {
+      dup2(out_pipe[1], 1);
+    }
+    dup2(err_pipe[1], 2);
+    for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
+      close(fd);
+    }
+    // The program starts with the default dispositions a shell would give it.
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGQUIT, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+    if (chdir(result.dir.c_str()) != 0) _exit(126);
+    if (drop) {
+      if (setgid(nobody_gid) != 0 || setuid(nobody_uid) != 0) _exit(126);
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(in_pipe[0]);
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  detail::set_nonblocking(in_pipe[1]);
+  detail::set_nonblocking(out_pipe[0]);
+  detail::set_nonblocking(err_pipe[0]);
+
+  // A test process must survive a program that stops reading its input.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction old_pipe {};
+  sigaction(SIGPIPE, &ignore, &old_pipe);
+
+  auto start = std::chrono::steady_clock::now();
+  std::size_t written = 0;
+  int in_fd = in_pipe[1];
+  if (spec.input.empty() && !spec.keep_input_open) {
+    close(in_fd);
+    in_fd = -1;
+  }
+  int out_fd = out_pipe[0], err_fd = err_pipe[0];
+  bool signalled = false;
+  std::optional<std::chrono::steady_clock::time_point> signal_at;
+  int wstatus = 0;
+  bool exited = false;
+  while (true) {
+    std::vector<pollfd> fds;
+    if (in_fd >= 0 && written < spec.input.size()) fds.push_back({in_fd, POLLOUT, 0});
+    if (out_fd >= 0) fds.push_back({out_fd, POLLIN, 0});
+    if (err_fd >= 0) fds.push_back({err_fd, POLLIN, 0});
+    if (fds.empty()) break;
+    poll(fds.data(), fds.size(), 20);
+    for (auto& p : fds) {
+      if (p.fd == in_fd && (p.revents & (POLLOUT | POLLERR | POLLHUP))) {
+        ssize_t n = write(in_fd, spec.input.data() + written, spec.input.size() - written);
+        if (n > 0) written += static_cast<std::size_t>(n);
+        if (n < 0 && errno != EAGAIN) written = spec.input.size();
+        if (written == spec.input.size() && !spec.keep_input_open) {
+          close(in_fd);
+          in_fd = -1;
+        }
+      } else if ((p.fd == out_fd || p.fd == err_fd) && p.revents != 0) {
+        char buf[65536];
+        ssize_t n = read(p.fd, buf, sizeof buf);
+        if (n > 0) {
+          (p.fd == out_fd ? result.out : result.err).append(buf, static_cast<std::size_t>(n));
+        } else if (n == 0 || (n < 0 && errno != EAGAIN)) {
+          close(p.fd);
+          (p.fd == out_fd ? out_fd : err_fd) = -1;
+        }
+      }
+    }
+    auto now = std::chrono::steady_clock::now();
+    if (spec.signal != 0 && !signalled) {
+      bool ready = spec.signal_after.empty() || result.out.find(spec.signal_after) != std::string::npos;
+      if (ready && !signal_at) signal_at = now + spec.signal_delay;
+      if (signal_at && now >= *signal_at) {
+        kill(pid, spec.signal);
+        signalled = true;
+      }
+    }
+    if (!exited && waitpid(pid, &wstatus, WNOHANG) == pid) {
+      exited = true;
+      if (in_fd >= 0) {
+        close(in_fd);
+        in_fd = -1;
+      }
+    }
+    if (now - start > spec.timeout) {
+      result.timed_out = true;
+      kill(pid, SIGKILL);
+      break;
+    }
+  }
+  for (int fd : {in_fd, out_fd, err_fd}) {
+    if (fd >= 0) close(fd);
+  }
+  while (!exited) {
+    if (waitpid(pid, &wstatus, WNOHANG) == pid) {
+      exited = true;
+    } else if (std::chrono::steady_clock::now() - start > spec.timeout) {
+      result.timed_out = true;
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      exited = true;
+    } else {
+      usleep(5000);
+    }
+  }
+  sigaction(SIGPIPE, &old_pipe, nullptr);
+  if (WIFEXITED(wstatus)) {
+    result.status = WEXITSTATUS(wstatus);
+  } else if (WIFSIGNALED(wstatus)) {
+    result.status = 128 + WTERMSIG(wstatus);
+  }
+  for (const char* name : {kAngles, kTensor, kAnswer}) {
+    fs::path p = result.dir / name;
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) result.files[name] = detail::slurp(p);
+  }
+  return result;
+}
+
+// Removes the working directory of a run (the test keeps it when it fails).
+inline void clean(const RunResult& r) {
+  std::error_code ec;
+  if (!r.dir.empty()) {
+    std::filesystem::permissions(r.dir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(r.dir, ec);
+  }
+}
+
+}  // namespace e2e
