@@ -3,6 +3,8 @@
 // one transformation path, the report, the closing lines, the pause, the stop.
 #include <cstdint>
 
+#include "dialogue/dialogue.h"
+#include "report/report.h"
 #include "rotation/rotation.h"
 #include "textio/channel.h"
 #include "textio/failure.h"
@@ -13,10 +15,10 @@ namespace {
 
 using namespace textio;
 
-// Credit lines of the banner (the report's file header shows the same three).
-constexpr std::string_view kCredit1 = "MECANICA DE SOLIDOS";
-constexpr std::string_view kCredit2 = "TRANSFORMACION DE COORDENADAS";
-constexpr std::string_view kCredit3 = "PROGRAMA DIDACTICO";
+using report::kCredit1;
+using report::kCredit2;
+using report::kCredit3;
+using namespace rotation;
 
 // Banner: 8 records.
 constexpr Item kBanner[] = {
@@ -51,20 +53,35 @@ struct ProblemRecord {
   std::int32_t ITYPE;
   float TETA, BETA, PSI;
   float TETAR, BETAR, PSIR;
-  rotation::Vec3 FVEC, FVECN;
+  Vec3 FVEC, FVECN;
   float FMAG;
-  rotation::Mat3 TENS, TENSN, DCM, AXANG;
-  rotation::Vec3 TINV;
+  Mat3 TENS, TENSN, DCM, AXANG;
+  Vec3 TINV;
 };
 ProblemRecord g_record;
 
 void VIRAXIAL() {
   RoutineScope scope("VIRAXIAL", "main.cpp");
   ProblemRecord& r = g_record;
-  (void)r;
 
   write_edited(kConsole, kBanner);
   write_edited(kConsole, kInstructions);
+
+  dialogue::INPUT(r.TETA, r.BETA, r.PSI, r.TETAR, r.BETAR, r.PSIR, r.FVEC, r.TENS, r.ITYPE);
+  DCOSINE(r.TETAR, r.BETAR, r.PSIR, r.DCM, r.AXANG);
+  // Only the force vector takes the vector path. Every other code is shown as
+  // a tensor by the report, so it takes the tensor path: a code below 1 from a
+  // hand-edited Tensor.txt is transformed like any tensor instead of being
+  // reported with a transformed tensor of zeros.
+  if (r.ITYPE == 1) {
+    FORCE(r.FVEC, r.FVECN, r.DCM);
+    MAG(r.FMAG, r.FVECN);
+  } else {
+    ROTATE3(r.TENS, r.TENSN, r.DCM);
+    INVAR(r.TENSN, r.TINV);
+  }
+  report::OUTPUT(r.ITYPE, r.TETA, r.BETA, r.PSI, r.FMAG, r.FVEC, r.FVECN, r.TINV, r.TENS, r.TENSN,
+                 r.DCM, r.AXANG);
 
   write_free(kConsole, {free_text("  TRABAJO TERMINADO CON NORMALIDAD")});
   write_free(kConsole, {free_text("  LOS RESULTADOS SE SALVARON EN EL ARCHIVO \"answer.txt\"")});

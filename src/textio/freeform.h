@@ -22,8 +22,12 @@ struct Target {
   float* real = nullptr;
   std::int32_t* integer = nullptr;
 };
-inline Target target(float& x) { return {Target::Kind::Real, &x, nullptr}; }
-inline Target target(std::int32_t& v) { return {Target::Kind::Integer, nullptr, &v}; }
+inline Target target(float& x) {
+  return {Target::Kind::Real, &x, nullptr};
+}
+inline Target target(std::int32_t& v) {
+  return {Target::Kind::Integer, nullptr, &v};
+}
 
 enum class ReadStatus { Ok, SyntaxError, ConversionError, End, ReadError };
 

@@ -68,12 +68,12 @@ class LineSource {
 
   ByteStream* stream_ = nullptr;
   char buffer_[kBufferSize];
-  std::size_t begin_ = 0;     // first unread byte
-  std::size_t end_ = 0;       // one past the last buffered byte
-  bool at_eof_ = false;       // the stream has reported its end
-  bool ended_ = false;        // the end of the input was met; stays so until reset
-  bool in_line_ = false;      // next_line has started a line
-  bool line_done_ = false;    // the current line's end has been consumed
+  std::size_t begin_ = 0;   // first unread byte
+  std::size_t end_ = 0;     // one past the last buffered byte
+  bool at_eof_ = false;     // the stream has reported its end
+  bool ended_ = false;      // the end of the input was met; stays so until reset
+  bool in_line_ = false;    // next_line has started a line
+  bool line_done_ = false;  // the current line's end has been consumed
 };
 
 }  // namespace textio

@@ -1,0 +1,433 @@
+// INPUT: the angle section, then the quantity section. Each section is a
+// small state machine whose states are its steps; every transition, and so
+// every point a wrong answer or a "no" goes back to, is written in one place.
+//
+// Layout tables are written one record per line: a line ends with the end()
+// that closes its record, and the last record is closed by the end of the
+// layout. A table for the records "empty; TEXT; empty" reads
+//   end(),               // empty
+//   text(" TEXT"), end(),
+//                        // empty
+#include <cstdint>
+#include <span>
+
+#include "dialogue/dialogue.h"
+#include "rotation/rotation.h"
+#include "textio/channel.h"
+#include "textio/failure.h"
+#include "textio/freeform.h"
+#include "textio/statement.h"
+
+namespace dialogue {
+
+namespace {
+
+using textio::end;
+using textio::exponent;
+using textio::fixed;
+using textio::group;
+using textio::kConsole;
+using textio::kKeyboard;
+using textio::move;
+using textio::target;
+using textio::text;
+
+// The yes/no question at one of its places: the step for yes, the step for
+// no, and the step a wrong answer goes back to (after the error block).
+template <typename Step>
+Step ask(std::span<const textio::Item> question, Step on_yes, Step on_no, Step on_wrong) {
+  switch (ask_yes_no(question)) {
+    case Answer::Yes:
+      return on_yes;
+    case Answer::No:
+      return on_no;
+    case Answer::Wrong:
+      return on_wrong;
+  }
+  return on_wrong;
+}
+
+// empty; "    SON CORRECTOS ESTOS DATOS? (S/N)"; empty
+// (the angle confirmation and the three quantity confirmations)
+// clang-format off
+constexpr textio::Item kConfirmation[] = {
+    end(),
+    text("    SON CORRECTOS ESTOS DATOS? (S/N)"), end(),
+};
+// clang-format on
+
+// ---------------------------------------------------------------------------
+// The angle section.
+
+// empty; " LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO? (S/N)"; empty
+// clang-format off
+constexpr textio::Item kAngleSource[] = {
+    end(),
+    text(" LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO? (S/N)"), end(),
+};
+
+// empty; "   INTRODUZCA EL ANGULO TETA (EN GRADOS)"; empty
+constexpr textio::Item kTetaPrompt[] = {
+    end(),
+    text("   INTRODUZCA EL ANGULO TETA (EN GRADOS)"), end(),
+};
+
+// empty; "   INTRODUZCA EL ANGULO BETA (EN GRADOS)"; empty
+constexpr textio::Item kBetaPrompt[] = {
+    end(),
+    text("   INTRODUZCA EL ANGULO BETA (EN GRADOS)"), end(),
+};
+
+// empty; "   INTRODUZCA EL ANGULO PSI (EN GRADOS)"; empty
+constexpr textio::Item kPsiPrompt[] = {
+    end(),
+    text("   INTRODUZCA EL ANGULO PSI (EN GRADOS)"), end(),
+};
+
+// empty; " LOS ANGULOS INTRODUCIDOS SON:"; empty;
+// "     TETA = ", fixed 6.1, " GRADOS";
+// "     BETA = ", fixed 6.1, " GRADOS";
+// "      PSI = ", fixed 6.1, " GRADOS"; empty
+constexpr textio::Item kAngleEcho[] = {
+    end(),
+    text(" LOS ANGULOS INTRODUCIDOS SON:"), end(),
+    end(),
+    text("     TETA = "), fixed(6, 1), text(" GRADOS"), end(),
+    text("     BETA = "), fixed(6, 1), text(" GRADOS"), end(),
+    text("      PSI = "), fixed(6, 1), text(" GRADOS"), end(),
+};
+// clang-format on
+
+enum class AngleStep {
+  Source,    // 1: from Angles.txt?
+  ReadFile,  // 2
+  Keyboard,  // 3
+  Echo,      // 4
+  Confirm,   // 5
+  Save,      // 6
+  Convert,   // 7
+  Done,
+};
+
+void angle_section(float& TETA, float& BETA, float& PSI, float& TETAR, float& BETAR, float& PSIR) {
+  AngleStep step = AngleStep::Source;
+  while (step != AngleStep::Done) {
+    switch (step) {
+      case AngleStep::Source:
+        step = ask(kAngleSource, /*yes=*/AngleStep::ReadFile, /*no=*/AngleStep::Keyboard,
+                   /*wrong=*/AngleStep::Source);
+        break;
+      case AngleStep::ReadFile:
+        step = read_angles(TETA, BETA, PSI) ? AngleStep::Echo : AngleStep::Keyboard;
+        break;
+      case AngleStep::Keyboard:
+        // One statement per angle, so each starts on a fresh line.
+        textio::write_edited(kConsole, kTetaPrompt);
+        textio::read_free(kKeyboard, {target(TETA)});
+        textio::write_edited(kConsole, kBetaPrompt);
+        textio::read_free(kKeyboard, {target(BETA)});
+        textio::write_edited(kConsole, kPsiPrompt);
+        textio::read_free(kKeyboard, {target(PSI)});
+        step = AngleStep::Echo;
+        break;
+      case AngleStep::Echo:
+        textio::write_edited(kConsole, kAngleEcho, {TETA, BETA, PSI});
+        step = AngleStep::Confirm;
+        break;
+      case AngleStep::Confirm:
+        // No asks for all three angles again, also when they came from the file.
+        step = ask(kConfirmation, /*yes=*/AngleStep::Save, /*no=*/AngleStep::Keyboard,
+                   /*wrong=*/AngleStep::Echo);
+        break;
+      case AngleStep::Save:
+        save_angles(TETA, BETA, PSI);
+        step = AngleStep::Convert;
+        break;
+      case AngleStep::Convert:
+        TETAR = rotation::to_radians(TETA);
+        BETAR = rotation::to_radians(BETA);
+        PSIR = rotation::to_radians(PSI);
+        step = AngleStep::Done;
+        break;
+      case AngleStep::Done:
+        break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The quantity section.
+
+// clang-format off
+
+// empty; " SE DEFINIRA EL TENSOR DESDE UN ARCHIVO? (S/N)"; empty
+constexpr textio::Item kQuantitySource[] = {
+    end(),
+    text(" SE DEFINIRA EL TENSOR DESDE UN ARCHIVO? (S/N)"), end(),
+};
+
+// empty; "   INDIQUE EL TIPO DE TENSOR QUE DESEA TRANSFORMAR:"; empty;
+// "      1 = VECTOR DE FUERZAS"; "      2 = TENSOR DE TENSIONES";
+// "      3 = TENSOR DE DEFORMACIONES"; empty
+constexpr textio::Item kTypeMenu[] = {
+    end(),
+    text("   INDIQUE EL TIPO DE TENSOR QUE DESEA TRANSFORMAR:"), end(),
+    end(),
+    text("      1 = VECTOR DE FUERZAS"), end(),
+    text("      2 = TENSOR DE TENSIONES"), end(),
+    text("      3 = TENSOR DE DEFORMACIONES"), end(),
+};
+
+// empty; "   ***ERROR***"; empty;
+// "    DEBE INDICAR EL TIPO DE TENSOR QUE DESEA TRANSFORMAR";
+// "    INTRODUCIENDO ALGUNO DE LOS NUMEROS 1, 2, 3"; empty
+constexpr textio::Item kTypeError[] = {
+    end(),
+    text("   ***ERROR***"), end(),
+    end(),
+    text("    DEBE INDICAR EL TIPO DE TENSOR QUE DESEA TRANSFORMAR"), end(),
+    text("    INTRODUCIENDO ALGUNO DE LOS NUMEROS 1, 2, 3"), end(),
+};
+
+// empty; "   INTRODUZCA LAS COMPONENTES DEL VECTOR FUERZA Fx, Fy, Y Fz"; empty
+constexpr textio::Item kForcePrompt[] = {
+    end(),
+    text("   INTRODUZCA LAS COMPONENTES DEL VECTOR FUERZA Fx, Fy, Y Fz"), end(),
+};
+
+// empty; " DESEA TRANSFORMAR EL VECTOR FUERZA";
+// "   QUE POSEE LAS SIGUIENTES COMPONENTES?:"; empty;
+// "    Fx = ", exponent 12.6; "    Fy = ", exponent 12.6;
+// "    Fz = ", exponent 12.6; empty
+constexpr textio::Item kForceEcho[] = {
+    end(),
+    text(" DESEA TRANSFORMAR EL VECTOR FUERZA"), end(),
+    text("   QUE POSEE LAS SIGUIENTES COMPONENTES?:"), end(),
+    end(),
+    text("    Fx = "), exponent(12, 6), end(),
+    text("    Fy = "), exponent(12, 6), end(),
+    text("    Fz = "), exponent(12, 6), end(),
+};
+
+// empty; " INTRODUZCA LAS TRES TENSIONES NORMALES SIGMAxx, SIGMAyy, Y SIGMAzz"; empty
+constexpr textio::Item kNormalStressPrompt[] = {
+    end(),
+    text(" INTRODUZCA LAS TRES TENSIONES NORMALES SIGMAxx, SIGMAyy, Y SIGMAzz"), end(),
+};
+
+// empty; " INTRODUZCA LAS TRES TENSIONES CORTANTES TAUxy, TAUxz, Y TAUyz"; empty
+constexpr textio::Item kShearStressPrompt[] = {
+    end(),
+    text(" INTRODUZCA LAS TRES TENSIONES CORTANTES TAUxy, TAUxz, Y TAUyz"), end(),
+};
+
+// empty; " DESEA TRANSFORMAR UN TENSOR DE TENSIONES CON LAS SIGUIENTES COMPONENTES?:";
+// empty; empty
+constexpr textio::Item kStressEchoHeader[] = {
+    end(),
+    text(" DESEA TRANSFORMAR UN TENSOR DE TENSIONES CON LAS SIGUIENTES COMPONENTES?:"), end(),
+    end(),
+};
+
+// empty; " INTRODUZCA LAS TRES DEFORMACIONES LONGITUDINALES EPSxx, EPSyy, EPSzz"; empty
+constexpr textio::Item kNormalStrainPrompt[] = {
+    end(),
+    text(" INTRODUZCA LAS TRES DEFORMACIONES LONGITUDINALES EPSxx, EPSyy, EPSzz"), end(),
+};
+
+// empty; " INTRODUZCA LAS TRES DEFORMACIONES ANGULARES INGENIERILES";
+// "   GAMMAxy, GAMMAxz, GAMMAyz"; empty
+constexpr textio::Item kShearStrainPrompt[] = {
+    end(),
+    text(" INTRODUZCA LAS TRES DEFORMACIONES ANGULARES INGENIERILES"), end(),
+    text("   GAMMAxy, GAMMAxz, GAMMAyz"), end(),
+};
+
+// empty; " DESEA TRANSFORMAR UN TENSOR DE DEFORMACIONES DE LAS SIGUIENTES COMPONENTES?:";
+// " (NOTA: LAS COMPONENTES TENSORIALES SE MUESTRAN MAS ABAJO)"; empty; empty
+// The A of "MAS" carries an acute accent: the single byte C1 (ISO 8859-1).
+constexpr textio::Item kStrainEchoHeader[] = {
+    end(),
+    text(" DESEA TRANSFORMAR UN TENSOR DE DEFORMACIONES DE LAS SIGUIENTES COMPONENTES?:"), end(),
+    text(" (NOTA: LAS COMPONENTES TENSORIALES SE MUESTRAN M\xC1" "S ABAJO)"), end(),
+    end(),
+};
+
+// One record: a move of 4, then three times exponent 12.5 and a move of 2.
+constexpr textio::Item kTensorRow[] = {
+    move(4), group(3, 2), exponent(12, 5), move(2),
+};
+
+// Four record ends: five empty records.
+constexpr textio::Item kFinish[] = {
+    end(),
+    end(),
+    end(),
+    end(),
+};
+
+// clang-format on
+
+void write_tensor_rows(rotation::Mat3& TENS) {
+  for (std::int32_t i = 1; i <= 3; ++i) {
+    textio::write_edited(kConsole, kTensorRow, {TENS(i, 1), TENS(i, 2), TENS(i, 3)});
+  }
+}
+
+// Engineering shear strains to tensorial ones: each divided by the
+// single-precision 2.0, evaluated in double precision and rounded once when
+// stored. Only the upper members; the copies follow.
+void halve_shear(rotation::Mat3& TENS) {
+  constexpr float kTwo = 2.0f;
+  TENS(1, 2) = static_cast<float>(static_cast<double>(TENS(1, 2)) / static_cast<double>(kTwo));
+  TENS(1, 3) = static_cast<float>(static_cast<double>(TENS(1, 3)) / static_cast<double>(kTwo));
+  TENS(2, 3) = static_cast<float>(static_cast<double>(TENS(2, 3)) / static_cast<double>(kTwo));
+}
+
+// The lower members become exact copies of the upper ones, once those are final.
+void mirror_shear(rotation::Mat3& TENS) {
+  TENS(2, 1) = TENS(1, 2);
+  TENS(3, 1) = TENS(1, 3);
+  TENS(3, 2) = TENS(2, 3);
+}
+
+enum class QuantityStep {
+  Source,         // 1: from Tensor.txt?
+  ReadFile,       // 2
+  Menu,           // 3
+  Choose,         // 4
+  ForceEntry,     // F1
+  ForceEcho,      // F2
+  ForceConfirm,   // F3
+  StressEntry,    // S1
+  StressEcho,     // S2
+  StressConfirm,  // S3
+  StrainEntry,    // E1
+  StrainEcho,     // E2
+  StrainConfirm,  // E3
+  Finish,         // 5
+  Done,
+};
+
+// The echo for a type code read from Tensor.txt: every code but 1 and 2 is
+// shown as a strain tensor.
+QuantityStep echo_for(std::int32_t ITYPE) {
+  if (ITYPE == 1) return QuantityStep::ForceEcho;
+  if (ITYPE == 2) return QuantityStep::StressEcho;
+  return QuantityStep::StrainEcho;
+}
+
+void quantity_section(rotation::Vec3& FVEC, rotation::Mat3& TENS, std::int32_t& ITYPE) {
+  // A bad menu entry is a wrong code; the end of the input still ends the
+  // program. The component reads have no branches at all.
+  constexpr textio::Branches kMenuBranches{.failure = true, .end = false};
+
+  QuantityStep step = QuantityStep::Source;
+  while (step != QuantityStep::Done) {
+    switch (step) {
+      case QuantityStep::Source:
+        step = ask(kQuantitySource, /*yes=*/QuantityStep::ReadFile, /*no=*/QuantityStep::Menu,
+                   /*wrong=*/QuantityStep::Source);
+        break;
+      case QuantityStep::ReadFile:
+        // The file holds tensorial shear strains: nothing is halved here.
+        step = read_quantity(ITYPE, FVEC, TENS) ? echo_for(ITYPE) : QuantityStep::Menu;
+        break;
+      case QuantityStep::Menu:
+        textio::write_edited(kConsole, kTypeMenu);
+        if (textio::read_free(kKeyboard, {target(ITYPE)}, kMenuBranches) ==
+            textio::ReadOutcome::Failure) {
+          textio::write_edited(kConsole, kTypeError);
+          step = QuantityStep::Menu;
+        } else {
+          // A lone slash leaves ITYPE as it was and is judged like a typed code.
+          step = QuantityStep::Choose;
+        }
+        break;
+      case QuantityStep::Choose:
+        if (ITYPE == 1) {
+          step = QuantityStep::ForceEntry;
+        } else if (ITYPE == 2) {
+          step = QuantityStep::StressEntry;
+        } else if (ITYPE == 3) {
+          step = QuantityStep::StrainEntry;
+        } else {
+          textio::write_edited(kConsole, kTypeError);
+          step = QuantityStep::Menu;
+        }
+        break;
+
+      // A "no" at any confirmation goes back to the type menu, never to the
+      // source question; a wrong answer repeats the whole echo of its type.
+      case QuantityStep::ForceEntry:
+        textio::write_edited(kConsole, kForcePrompt);
+        textio::read_free(kKeyboard, {target(FVEC(1)), target(FVEC(2)), target(FVEC(3))});
+        step = QuantityStep::ForceEcho;
+        break;
+      case QuantityStep::ForceEcho:
+        textio::write_edited(kConsole, kForceEcho, {FVEC(1), FVEC(2), FVEC(3)});
+        step = QuantityStep::ForceConfirm;
+        break;
+      case QuantityStep::ForceConfirm:
+        step = ask(kConfirmation, /*yes=*/QuantityStep::Finish, /*no=*/QuantityStep::Menu,
+                   /*wrong=*/QuantityStep::ForceEcho);
+        break;
+
+      case QuantityStep::StressEntry:
+        textio::write_edited(kConsole, kNormalStressPrompt);
+        textio::read_free(kKeyboard, {target(TENS(1, 1)), target(TENS(2, 2)), target(TENS(3, 3))});
+        textio::write_edited(kConsole, kShearStressPrompt);
+        textio::read_free(kKeyboard, {target(TENS(1, 2)), target(TENS(1, 3)), target(TENS(2, 3))});
+        mirror_shear(TENS);
+        step = QuantityStep::StressEcho;
+        break;
+      case QuantityStep::StressEcho:
+        textio::write_edited(kConsole, kStressEchoHeader);
+        write_tensor_rows(TENS);
+        step = QuantityStep::StressConfirm;
+        break;
+      case QuantityStep::StressConfirm:
+        step = ask(kConfirmation, /*yes=*/QuantityStep::Finish, /*no=*/QuantityStep::Menu,
+                   /*wrong=*/QuantityStep::StressEcho);
+        break;
+
+      case QuantityStep::StrainEntry:
+        textio::write_edited(kConsole, kNormalStrainPrompt);
+        textio::read_free(kKeyboard, {target(TENS(1, 1)), target(TENS(2, 2)), target(TENS(3, 3))});
+        textio::write_edited(kConsole, kShearStrainPrompt);
+        textio::read_free(kKeyboard, {target(TENS(1, 2)), target(TENS(1, 3)), target(TENS(2, 3))});
+        halve_shear(TENS);
+        mirror_shear(TENS);
+        step = QuantityStep::StrainEcho;
+        break;
+      case QuantityStep::StrainEcho:
+        textio::write_edited(kConsole, kStrainEchoHeader);
+        write_tensor_rows(TENS);
+        step = QuantityStep::StrainConfirm;
+        break;
+      case QuantityStep::StrainConfirm:
+        step = ask(kConfirmation, /*yes=*/QuantityStep::Finish, /*no=*/QuantityStep::Menu,
+                   /*wrong=*/QuantityStep::StrainEcho);
+        break;
+
+      case QuantityStep::Finish:
+        textio::write_edited(kConsole, kFinish);
+        save_quantity(ITYPE, FVEC, TENS);
+        step = QuantityStep::Done;
+        break;
+      case QuantityStep::Done:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void INPUT(float& TETA, float& BETA, float& PSI, float& TETAR, float& BETAR, float& PSIR,
+           rotation::Vec3& FVEC, rotation::Mat3& TENS, std::int32_t& ITYPE) {
+  textio::RoutineScope scope("INPUT", "input.cpp");
+  angle_section(TETA, BETA, PSI, TETAR, BETAR, PSIR);
+  quantity_section(FVEC, TENS, ITYPE);
+}
+
+}  // namespace dialogue

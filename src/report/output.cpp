@@ -1,0 +1,321 @@
+// OUTPUT: the report on the console and in answer.txt.
+//
+// Each statement's layout is a table of items, one source line per item run,
+// with every record closed by end(); the end of a layout writes its last
+// record, so a table whose last line is end() finishes with an empty record.
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+#include "report/report.h"
+#include "rotation/rotation.h"
+#include "textio/channel.h"
+#include "textio/failure.h"
+#include "textio/statement.h"
+
+namespace report {
+namespace {
+
+using rotation::Mat3;
+using rotation::Vec3;
+using textio::end;
+using textio::exponent;
+using textio::fixed;
+using textio::group;
+using textio::Item;
+using textio::move;
+using textio::text;
+
+// One statement to the console, then the identical statement to the file.
+void both(std::span<const Item> layout, std::initializer_list<float> values = {}) {
+  textio::write_edited(textio::kConsole, layout, values);
+  textio::write_edited(textio::kAnswerFile, layout, values);
+}
+
+// ---------------------------------------------------------------- frame
+
+// File header, answer.txt only (11 lines).
+// clang-format off
+constexpr Item kFileHeader[] = {
+    move(14), text("***PROGRAMA VIRAXIAL***"), end(),
+    end(),
+    move(10), text(kCredit1), end(),
+    move(9), text(kCredit2), end(),
+    move(13), text(kCredit3), end(),
+    end(),
+    text(" ESTE PROGRAMA TRANSFORMA UNA FUERZA, UN TENSOR DE TENSIONES"), end(),
+    text(" O UNO DE DEFORMACIONES DESDE EL SISTEMA DE COORDENADAS x-y-z"), end(),
+    text(" AL SISTEMA x'''-y'''-z'''"), end(),
+    end(),
+    // (empty)
+};
+// clang-format on
+
+// Rotation description: TETA, BETA, PSI (16 lines).
+// clang-format off
+constexpr Item kRotation[] = {
+    end(),
+    end(),
+    text("* EL NUEVO SISTEMA DE COORDENADAS x'''-y''''-z''' ES GENERADO"), end(),
+    text("  A PARTIR DEL SISTEMA DE COORDENADAS ORIGINAL x-y-z :"), end(),
+    end(),
+    text("     (a) GIRANDO "), fixed(5, 1), text(" GRADOS ALREDEDOR DEL EJE z"), end(),
+    text("         (LO CUAL DEFINE UN SISTEMA DE COORDENADAS INTERMEDIO x'-y'-z' "), end(),
+    text("         SEGUIDO POR"), end(),
+    end(),
+    text("     (b) UN GIRO DE "), fixed(5, 1), text(" GRADOS ALREDEDOR DEL EJE x' "), end(),
+    text("         (LO CUAL DEFINE UN SISTEMA DE COORDENADAS x''-y''-z'')"), end(),
+    text("         SEGUIDO POR"), end(),
+    end(),
+    text("     (c) UN GIRO DE "), fixed(5, 1), text(" GRADOS ALREDEDOR DEL EJE y''"), end(),
+    end(),
+    // (empty)
+};
+// clang-format on
+
+// One row of a 3x3 matrix (44 characters).
+// clang-format off
+constexpr Item kMatrixRow[] = {
+    move(4), group(3, 2), exponent(12, 6), move(2),
+};
+// clang-format on
+
+void matrix_rows(const Mat3& m) {
+  for (int i = 1; i <= 3; ++i) both(kMatrixRow, {m(i, 1), m(i, 2), m(i, 3)});
+}
+
+// Direction cosines: this header (2 lines), then the rows of DCM.
+// clang-format off
+constexpr Item kCosines[] = {
+    text("* LOS COSENOS DIRECTORES SON:"), end(),
+    // (empty)
+};
+// clang-format on
+
+// Axis angles: AXANG row by row (17 lines).
+// clang-format off
+constexpr Item kAxisAngles[] = {
+    end(),
+    end(),
+    text("* LOS ANGULOS ENTRE LOS EJES COORDENADOS SON:"), end(),
+    end(),
+    text("  ANGULO ENTRE x'''- Y LOS EJES x : "), fixed(5, 1), text(" GRADOS"), end(),
+    text("  ANGULO ENTRE x'''- Y LOS EJES y : "), fixed(5, 1), text(" GRADOS"), end(),
+    text("  ANGULO ENTRE x'''- Y LOS EJES z : "), fixed(5, 1), text(" GRADOS"), end(),
+    end(),
+    text("  ANGULO ENTRE y'''- Y LOS EJES x : "), fixed(5, 1), text(" GARDOS"), end(),
+    text("  ANGULO ENTRE y'''- Y LOS EJES y : "), fixed(5, 1), text(" GRADOS"), end(),
+    text("  ANGULO ENTRE y'''- Y LOS EJES z : "), fixed(5, 1), text(" GRADOS"), end(),
+    end(),
+    text("  ANGULO ENTRE z'''- Y LOS EJES x : "), fixed(5, 1), text(" GRADOS"), end(),
+    text("  ANGULO ENTRE z'''- Y LOS EJES y : "), fixed(5, 1), text(" GRADOS"), end(),
+    text("  ANGULO ENTRE z'''- Y LOS EJES z : "), fixed(5, 1), text(" GRADOS"), end(),
+    end(),
+    // (empty)
+};
+// clang-format on
+
+// ---------------------------------------------------------------- force vector
+
+// Echo: FVEC (8 lines).
+// clang-format off
+constexpr Item kForceEcho[] = {
+    end(),
+    text(" * EL SIGUIENTE VECTOR FUERZA PASA DE REFERIRSE RESPECTO"), end(),
+    text("  DEL SISTEMA DE COORDENADAS x-y-z AL NUEVO SISTEMA COORDENADO:"), end(),
+    text("    Fx = "), exponent(12, 6), end(),
+    text("    Fy = "), exponent(12, 6), end(),
+    text("    Fz = "), exponent(12, 6), end(),
+    end(),
+    // (empty)
+};
+// clang-format on
+
+// Result: FVECN (6 lines).
+// clang-format off
+constexpr Item kForceResult[] = {
+    text("* EL VECTOR FUERZA TRANSFORMADO RESULTA SER:"), end(),
+    text("    Fx\" = "), exponent(12, 6), end(),
+    text("    Fy\" = "), exponent(12, 6), end(),
+    text("    Fz\" = "), exponent(12, 6), end(),
+    end(),
+    // (empty)
+};
+// clang-format on
+
+// Result: FMAG (3 lines).
+// clang-format off
+constexpr Item kForceMagnitude[] = {
+    text("* MODULO DE ESTE VECTOR FUERZA = "), exponent(12, 6), end(),
+    end(),
+    // (empty)
+};
+// clang-format on
+
+// ---------------------------------------------------------------- stress tensor
+
+// Echo: this header (5 lines), then the rows of TENS.
+// clang-format off
+constexpr Item kStressEcho[] = {
+    end(),
+    text("* EL SIGUIENTE TENSOR DE TENSIONES PASA DE REFERIRSE RESPECTO"), end(),
+    text("  DEL SISTEMA DE COORDENADAS x-y-z AL NUEVO SISTEMA COORDENADO:"), end(),
+    end(),
+    // (empty)
+};
+// clang-format on
+
+// Result: this header (2 lines), then the rows of TENSN, then the invariants.
+// clang-format off
+constexpr Item kStressResult[] = {
+    text("* EL TENSOR DE TENSIONES TRANSFORMADO ES:"), end(),
+    // (empty)
+};
+// clang-format on
+
+// Invariants: TINV (8 lines).
+// clang-format off
+constexpr Item kStressInvariants[] = {
+    end(),
+    text("* SUS INVARIANTES SON:"), end(),
+    end(),
+    text("     PRIMER INVARIANTE = "), exponent(12, 6), end(),
+    text("     SEGUNDO INVARIANTE = "), exponent(12, 6), end(),
+    text("     TERCER INVARIANTE = "), exponent(12, 6), end(),
+    end(),
+    // (empty)
+};
+// clang-format on
+
+// ---------------------------------------------------------------- strain tensor
+
+// Echo: this header (5 lines), then the tensorial rows of TENS.
+// clang-format off
+constexpr Item kStrainEcho[] = {
+    end(),
+    text("* EL SIGUIENTE TENSOR DE DEFORMACIONES PASA DE REFERIRSERESPECTO"), end(),
+    text("  DEL SISTEMA DE COORDENADAS x-y-z AL NUEVO SISTEMA COORDENADO:"),
+        text("  (COMPONENTES TENSORIALES DE LA DEFORMACION ANGULAR):"), end(),
+    end(),
+    // (empty)
+};
+// clang-format on
+
+// Echo: this header (5 lines), then the engineering rows of TENS.
+// clang-format off
+constexpr Item kStrainEchoEngineering[] = {
+    end(),
+    text("* POR LO QUE LAS NUEVAS COMPONENTES DE LA DEFORMACION QUE RESULTAN SON"), end(),
+    text("  (SE MUESTRAN LAS DEFORMACIONES ENGULARES INGENIERILES):"), end(),
+    end(),
+    // (empty)
+};
+// clang-format on
+
+// Result: this header (3 lines), then the tensorial rows of TENSN.
+// clang-format off
+constexpr Item kStrainResult[] = {
+    text("* EL TENSOR DE DEFORMACIONES TRANSFORMADO ES:"), end(),
+    text("  (SE MUESTRAN LAS DEFORMACIONES ANGULARES TENSORIALES):"), end(),
+    // (empty)
+};
+// clang-format on
+
+// Result: this header (5 lines), then the engineering rows of TENSN.
+// clang-format off
+constexpr Item kStrainResultEngineering[] = {
+    end(),
+    end(),
+    text("* POR LO QUE LAS DEFORMACIONES TRANSFORMADAS SON"), end(),
+    text("  (SE MUESTRAN LAS DEFORMACIONES ANGULARES INGENIERILES):"), end(),
+    // (empty)
+};
+// clang-format on
+
+// Invariants: TINV (8 lines).
+// clang-format off
+constexpr Item kStrainInvariants[] = {
+    end(),
+    text("* LOS INVARIANTES DEL TENSOR DE DEFORMACIONES SON:"), end(),
+    end(),
+    text("     PRIMER INVARIANTE = "), exponent(12, 6), end(),
+    text("     SEGUNDO INVARIANTE = "), exponent(12, 6), end(),
+    text("     TERCER INVARIANTE = "), exponent(12, 6), end(),
+    end(),
+    // (empty)
+};
+// clang-format on
+
+// Tensorial to engineering shear strains, in place: the upper members doubled
+// in single precision, then the lower triangle copied from the upper one.
+void to_engineering(Mat3& M) {
+  M(1, 2) = M(1, 2) * 2.0f;
+  M(1, 3) = M(1, 3) * 2.0f;
+  M(2, 3) = M(2, 3) * 2.0f;
+  M(2, 1) = M(1, 2);
+  M(3, 1) = M(1, 3);
+  M(3, 2) = M(2, 3);
+}
+
+// ---------------------------------------------------------------- blocks
+
+void echo_block(std::int32_t ITYPE, const Vec3& FVEC, Mat3& TENS) {
+  if (ITYPE == 1) {
+    both(kForceEcho, {FVEC(1), FVEC(2), FVEC(3)});
+  } else if (ITYPE == 2) {
+    both(kStressEcho);
+    matrix_rows(TENS);
+  } else {
+    both(kStrainEcho);
+    matrix_rows(TENS);
+    to_engineering(TENS);
+    both(kStrainEchoEngineering);
+    matrix_rows(TENS);
+  }
+}
+
+void result_block(std::int32_t ITYPE, float FMAG, const Vec3& FVECN, const Vec3& TINV,
+                  Mat3& TENSN) {
+  if (ITYPE == 1) {
+    both(kForceResult, {FVECN(1), FVECN(2), FVECN(3)});
+    both(kForceMagnitude, {FMAG});
+  } else if (ITYPE == 2) {
+    both(kStressResult);
+    matrix_rows(TENSN);
+    both(kStressInvariants, {TINV(1), TINV(2), TINV(3)});
+  } else {
+    both(kStrainResult);
+    matrix_rows(TENSN);
+    to_engineering(TENSN);
+    both(kStrainResultEngineering);
+    matrix_rows(TENSN);
+    both(kStrainInvariants, {TINV(1), TINV(2), TINV(3)});
+  }
+}
+
+}  // namespace
+
+void OUTPUT(std::int32_t& ITYPE, float& TETA, float& BETA, float& PSI, float& FMAG, Vec3& FVEC,
+            Vec3& FVECN, Vec3& TINV, Mat3& TENS, Mat3& TENSN, Mat3& DCM, Mat3& AXANG) {
+  textio::RoutineScope scope("OUTPUT", "output.cpp");
+
+  textio::open_unknown(textio::kAnswerFile, "answer.txt");
+  textio::write_edited(textio::kAnswerFile, kFileHeader);
+
+  echo_block(ITYPE, FVEC, TENS);
+
+  both(kRotation, {TETA, BETA, PSI});
+
+  both(kCosines);
+  matrix_rows(DCM);
+
+  both(kAxisAngles, {AXANG(1, 1), AXANG(1, 2), AXANG(1, 3),  //
+                     AXANG(2, 1), AXANG(2, 2), AXANG(2, 3),  //
+                     AXANG(3, 1), AXANG(3, 2), AXANG(3, 3)});
+
+  result_block(ITYPE, FMAG, FVECN, TINV, TENSN);
+
+  textio::close_unit(textio::kAnswerFile);
+}
+
+}  // namespace report
