@@ -7,13 +7,24 @@
 namespace rotation {
 namespace {
 
-// Rounds a double-precision value to the single-precision value stored.
-float r(double x) { return static_cast<float>(x); }
+// Rounds a double-precision value to the single-precision value stored. The value
+// passes through a volatile single-precision object so that no optimisation can
+// drop the rounding: GCC 12 at -O2, vectorising two such roundings side by side
+// whose results are widened again, has been seen to keep the double-precision
+// values instead.
+float r(double x) {
+  volatile float stored = static_cast<float>(x);
+  return stored;
+}
 
 // The elementary functions take the stored single-precision angle in double precision;
 // the float overloads would give single-precision results.
-double sin_of(float angle) { return std::sin(static_cast<double>(angle)); }
-double cos_of(float angle) { return std::cos(static_cast<double>(angle)); }
+double sin_of(float angle) {
+  return std::sin(static_cast<double>(angle));
+}
+double cos_of(float angle) {
+  return std::cos(static_cast<double>(angle));
+}
 
 // Arc cosine of a stored direction cosine. Rounding can carry a cosine one unit in the
 // last place beyond plus or minus one (second rotation a quarter turn); such a value is
@@ -71,8 +82,7 @@ void DCOSINE(float& TETAR, float& BETAR, float& PSIR, Mat3& DCM, Mat3& AXANG) {
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 3; ++j) {
       AXANG(i, j) = r(acos_of(DCM(i, j)));
-      AXANG(i, j) =
-          r((static_cast<double>(AXANG(i, j)) * 180.0) / static_cast<double>(PI));
+      AXANG(i, j) = r((static_cast<double>(AXANG(i, j)) * 180.0) / static_cast<double>(PI));
     }
   }
 }

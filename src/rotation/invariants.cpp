@@ -4,6 +4,19 @@
 #include "rotation/rotation.h"
 
 namespace rotation {
+namespace {
+
+// Rounds a double-precision value to the single-precision value stored. The value
+// passes through a volatile single-precision object so that no optimisation can
+// drop the rounding: GCC 12 at -O2, vectorising two such roundings side by side
+// whose results are widened again, has been seen to keep the double-precision
+// values instead.
+float r(double x) {
+  volatile float stored = static_cast<float>(x);
+  return stored;
+}
+
+}  // namespace
 
 void INVAR(Mat3& TENSN, Vec3& TINV) {
   // Only the diagonal and the members above it are read.
@@ -14,23 +27,23 @@ void INVAR(Mat3& TENSN, Vec3& TINV) {
   const double t13 = TENSN(1, 3);
   const double t23 = TENSN(2, 3);
 
-  TINV(1) = static_cast<float>((t11 + t22) + t33);
+  TINV(1) = r((t11 + t22) + t33);
 
   const double s = (t11 * t22 + t11 * t33) + t22 * t33;
   const double q = (t12 * t12 + t13 * t13) + t23 * t23;
-  TINV(2) = static_cast<float>(s - q);
+  TINV(2) = r(s - q);
 
   const double d1 = (t11 * t22) * t33 - (t23 * t23) * t11;
   const double d2 = d1 - (t13 * t13) * t22;
   const double d3 = d2 - (t12 * t12) * t33;
-  TINV(3) = static_cast<float>(d3 + ((2.0 * t12) * t13) * t23);
+  TINV(3) = r(d3 + ((2.0 * t12) * t13) * t23);
 }
 
 void MAG(float& FMAG, Vec3& FVECN) {
   const double x = FVECN(1);
   const double y = FVECN(2);
   const double z = FVECN(3);
-  FMAG = static_cast<float>(std::sqrt((x * x + y * y) + z * z));
+  FMAG = r(std::sqrt((x * x + y * y) + z * z));
 }
 
 }  // namespace rotation

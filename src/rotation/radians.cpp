@@ -5,7 +5,10 @@ namespace rotation {
 
 float to_radians(float degrees) {
   const double product = static_cast<double>(PI) * static_cast<double>(degrees);
-  return static_cast<float>(product / 180.0);
+  // Stored through a volatile object, like every rounding of the numeric model, so
+  // that no optimisation keeps the double-precision quotient.
+  volatile float radians = static_cast<float>(product / 180.0);
+  return radians;
 }
 
 }  // namespace rotation

@@ -6,7 +6,15 @@
 namespace rotation {
 namespace {
 
-float r(double x) { return static_cast<float>(x); }
+// Rounds a double-precision value to the single-precision value stored. The value
+// passes through a volatile single-precision object so that no optimisation can
+// drop the rounding: GCC 12 at -O2, vectorising two such roundings side by side
+// whose results are widened again, has been seen to keep the double-precision
+// values instead.
+float r(double x) {
+  volatile float stored = static_cast<float>(x);
+  return stored;
+}
 
 // Sum of three products of stored values, the first two added first, rounded once.
 float dot3(float a1, float b1, float a2, float b2, float a3, float b3) {

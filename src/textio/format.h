@@ -10,7 +10,10 @@
 // Fixed form, width w, d digits after the point:
 //   30.0 -> "  30.0" (6.1)   -0.04 -> "   0.0" (6.1)   -120.0 -> "*****" (5.1)
 // Not numbers: NaN -> " NaN" padded right; infinity -> " Infinity" / " -Infinity",
-// cut to w columns.
+// cut to w columns (" Infin" in 6.1); the free-form real uses the same texts in
+// its 15 columns.
+// Digit counts beyond what any statement uses (exponent form: 1 to 17, fixed
+// form: 0 to 30) give w asterisks; w <= 0 writes nothing.
 // Free-form real, 15 columns:
 //   1.0 -> "   1.000000    "   0.09 -> "  9.0000004E-02"   0 -> "  0.0000000E+00"
 // Free-form integer, 12 columns: 1 -> "           1".

@@ -133,6 +133,7 @@ int scan_exponent_digits(Cursor& in, std::int64_t& e, int& c) {
 Scan scan_value(Cursor& in, Value& v, bool allow_repeat) {
   v.clear_number();
   v.kind = Value::Kind::Number;
+  if (allow_repeat) v.repeat = 1;
   int c = in.peek();
   if (c == kReadFailed) return Scan::ReadFailed;
 

@@ -7,6 +7,14 @@
 //   "2*5 1" -> 5, 5, 1    "f" -> 0.0, "TETA" -> -1.0 (truth values)
 //   "abc" -> syntax error   "1e39" -> conversion error   "1e-46" -> 0.0
 //   integer target: "2.9" -> 2, "-1.5" -> -1, "99999999999" -> conversion error
+//
+// Where the rules leave a choice:
+//   ",5" -> the first target unchanged, the second 5 (a comma first is a null value)
+//   integer target: "T", ".f", "'2'" -> syntax error; "2147483647.9" -> 2147483647,
+//     "2147483648.5" -> conversion error (the real form truncated exactly)
+//   "0*5", "99999999999*1" -> syntax error (a repeat count is 1 to 2147483647);
+//     a count larger than the targets left fills them and ends the statement
+//   "1e+", "1e-" -> syntax error (a sign with no digits)
 #pragma once
 
 #include <cstdint>

@@ -104,9 +104,10 @@ bool walk(std::span<const Item> items, Walk& w) {
         w.out.end();
         break;
       case ItemKind::Group: {
+        // The inner items follow the header; a count beyond the layout stops at its end.
         const std::size_t left = items.size() - i - 1;
-        const std::size_t n =
-            item.b <= 0 ? 0 : (static_cast<std::size_t>(item.b) < left ? item.b : left);
+        const std::size_t wanted = item.b > 0 ? static_cast<std::size_t>(item.b) : 0;
+        const std::size_t n = wanted < left ? wanted : left;
         const std::span<const Item> inner = items.subspan(i + 1, n);
         for (int r = 0; r < item.a; ++r) {
           if (!walk(inner, w)) return false;

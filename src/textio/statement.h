@@ -27,12 +27,24 @@ struct Item {
   std::string_view text{};
 };
 
-constexpr Item text(std::string_view s) { return {ItemKind::Text, 0, 0, s}; }
-constexpr Item move(int columns) { return {ItemKind::Move, columns, 0, {}}; }
-constexpr Item end() { return {ItemKind::End, 0, 0, {}}; }
-constexpr Item group(int count, int inner_items) { return {ItemKind::Group, count, inner_items, {}}; }
-constexpr Item exponent(int w, int d) { return {ItemKind::Exponent, w, d, {}}; }
-constexpr Item fixed(int w, int d) { return {ItemKind::Fixed, w, d, {}}; }
+constexpr Item text(std::string_view s) {
+  return {ItemKind::Text, 0, 0, s};
+}
+constexpr Item move(int columns) {
+  return {ItemKind::Move, columns, 0, {}};
+}
+constexpr Item end() {
+  return {ItemKind::End, 0, 0, {}};
+}
+constexpr Item group(int count, int inner_items) {
+  return {ItemKind::Group, count, inner_items, {}};
+}
+constexpr Item exponent(int w, int d) {
+  return {ItemKind::Exponent, w, d, {}};
+}
+constexpr Item fixed(int w, int d) {
+  return {ItemKind::Fixed, w, d, {}};
+}
 
 // Receives each finished record of a statement, in order.
 class RecordSink {
@@ -43,7 +55,9 @@ class RecordSink {
   ~RecordSink() = default;
 };
 
-// Renders an edited statement record by record into the sink. Pure.
+// Renders an edited statement record by record into the sink. Pure. When the
+// values run out, the statement ends at the next field. A record is cut off at
+// Record::kCapacity characters (no statement comes near that).
 void render_edited(std::span<const Item> layout, std::span<const float> values, RecordSink& sink);
 
 // Edited output statement on a channel (6 console, 10 or 11 files): every
@@ -58,11 +72,19 @@ struct FreeItem {
   std::int32_t integer = 0;
   std::string_view text{};
 };
-constexpr FreeItem free_real(float x) { return {FreeItem::Kind::Real, x, 0, {}}; }
-constexpr FreeItem free_integer(std::int32_t v) { return {FreeItem::Kind::Integer, 0.0f, v, {}}; }
-constexpr FreeItem free_text(std::string_view s) { return {FreeItem::Kind::Text, 0.0f, 0, s}; }
+constexpr FreeItem free_real(float x) {
+  return {FreeItem::Kind::Real, x, 0, {}};
+}
+constexpr FreeItem free_integer(std::int32_t v) {
+  return {FreeItem::Kind::Integer, 0.0f, v, {}};
+}
+constexpr FreeItem free_text(std::string_view s) {
+  return {FreeItem::Kind::Text, 0.0f, 0, s};
+}
 
-// Renders a free-form statement (80-column lines) into the sink. Pure.
+// Renders a free-form statement (80-column lines) into the sink. Pure. An item
+// that does not fit the rest of a line starts the next one; a text longer than
+// a whole line stays in one piece on a line of its own.
 void render_free(std::span<const FreeItem> items, RecordSink& sink);
 
 // Free-form output statement on a channel.

@@ -48,12 +48,12 @@ const std::string kConversionKeyboard = failure(64, "input conversion error, uni
 
 void check(const Case& c) {
   SCOPED_TRACE(c.name);
-  e2e::RunSpec spec;
-  spec.input = c.input;
-  spec.files = c.files;
-  spec.as_nobody = c.as_nobody;
-  spec.setup = c.setup;
-  const e2e::RunResult r = e2e::run(spec);
+  e2e::RunSetup request;
+  request.input = c.input;
+  request.files = c.files;
+  request.as_nobody = c.as_nobody;
+  request.setup = c.setup;
+  const e2e::RunResult r = e2e::run(request);
   bool ok = !r.timed_out;
   EXPECT_FALSE(r.timed_out);
 
@@ -63,8 +63,8 @@ void check(const Case& c) {
   const std::string after = at == std::string::npos ? r.out : r.out.substr(at + marker.size());
   if (c.status == 0) {
     EXPECT_EQ(after.substr(0, c.dialogue.size()), c.dialogue);
-    ok = ok && after.compare(0, c.dialogue.size(), c.dialogue) == 0;
     EXPECT_EQ(r.err, "");
+    ok = ok && after.compare(0, c.dialogue.size(), c.dialogue) == 0 && r.err.empty();
   } else {
     EXPECT_EQ(after, c.dialogue);
     ok = ok && after == c.dialogue;
@@ -147,6 +147,16 @@ const std::string kPlainFileRows =
 TEST(Dialogue, KeyboardRunOfForce) {
   check({.name = "N, 30 45 60, S, N, 1, force on one line, S",
          .input = kAnglesTyped + kForceTyped,
+         .dialogue = kAnglesDialogue + kForceDialogue,
+         .angles = kAnglesFile,
+         .tensor = kForceFile});
+  std::string crlf;
+  for (char ch : kAnglesTyped + kForceTyped) {
+    if (ch == '\n') crlf += '\r';
+    crlf += ch;
+  }
+  check({.name = "the same typed with carriage returns",
+         .input = crlf,
          .dialogue = kAnglesDialogue + kForceDialogue,
          .angles = kAnglesFile,
          .tensor = kForceFile});
@@ -491,6 +501,8 @@ TEST(Dialogue, FailureExits) {
   const Exit exits[] = {
       {"end of input at the angle source question", "", x::angle_source(), kMissing, 24,
        kEofKeyboard},
+      {"a line holding 1A at the angle source question", "\x1A\nS\n", x::angle_source(), kMissing,
+       24, kEofKeyboard},
       {"end of input at an angle", typed({"N", "30"}),
        x::angle_source() + x::teta_prompt() + x::beta_prompt(), kMissing, 24, kEofKeyboard},
       {"end of input at the angle confirmation", typed({"N", "30", "45", "60"}),

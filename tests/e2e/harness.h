@@ -39,7 +39,7 @@ inline const char* const kAngles = "Angles.txt";
 inline const char* const kTensor = "Tensor.txt";
 inline const char* const kAnswer = "answer.txt";
 
-struct RunSpec {
+struct RunSetup {
   std::string input;  // bytes on standard input
   std::vector<std::pair<std::string, std::string>> files;  // name, content before the run
   // Called with the working directory before the run (links, modes, ...).
@@ -135,7 +135,7 @@ inline void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_
 
 }  // namespace detail
 
-inline RunResult run(const RunSpec& spec) {
+inline RunResult run(const RunSetup& job) {
   namespace fs = std::filesystem;
   RunResult result;
   std::string tmpl = (fs::temp_directory_path() / "viraxial-e2e-XXXXXX").string();
@@ -144,12 +144,12 @@ inline RunResult run(const RunSpec& spec) {
     return result;
   }
   result.dir = tmpl;
-  for (const auto& [name, content] : spec.files) {
+  for (const auto& [name, content] : job.files) {
     std::ofstream(result.dir / name, std::ios::binary) << content;
   }
   uid_t nobody_uid = 0;
   gid_t nobody_gid = 0;
-  bool drop = spec.as_nobody && geteuid() == 0;
+  bool drop = job.as_nobody && geteuid() == 0;
   if (drop) {
     if (passwd* pw = getpwnam("nobody")) {
       nobody_uid = pw->pw_uid;
@@ -165,7 +165,7 @@ inline RunResult run(const RunSpec& spec) {
       drop = false;
     }
   }
-  if (spec.setup) spec.setup(result.dir);
+  if (job.setup) job.setup(result.dir);
 
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
@@ -180,10 +180,10 @@ inline RunResult run(const RunSpec& spec) {
   pid_t pid = fork();
   if (pid == 0) {
     dup2(in_pipe[0], 0);
-    if (!spec.stdout_path.empty()) {
-      int fd = open(spec.stdout_path.c_str(), O_WRONLY);
+    if (!job.stdout_path.empty()) {
+      int fd = open(job.stdout_path.c_str(), O_WRONLY);
       dup2(fd, 1);
-    } else if (spec.stdout_closed_pipe) {
+    } else if (job.stdout_closed_pipe) {
       int p[2];
       if (pipe(p) == 0) {
         close(p[0]);
@@ -224,7 +224,7 @@ inline RunResult run(const RunSpec& spec) {
   auto start = std::chrono::steady_clock::now();
   std::size_t written = 0;
   int in_fd = in_pipe[1];
-  if (spec.input.empty() && !spec.keep_input_open) {
+  if (job.input.empty() && !job.keep_input_open) {
     close(in_fd);
     in_fd = -1;
   }
@@ -235,17 +235,17 @@ inline RunResult run(const RunSpec& spec) {
   bool exited = false;
   while (true) {
     std::vector<pollfd> fds;
-    if (in_fd >= 0 && written < spec.input.size()) fds.push_back({in_fd, POLLOUT, 0});
+    if (in_fd >= 0 && written < job.input.size()) fds.push_back({in_fd, POLLOUT, 0});
     if (out_fd >= 0) fds.push_back({out_fd, POLLIN, 0});
     if (err_fd >= 0) fds.push_back({err_fd, POLLIN, 0});
     if (fds.empty()) break;
     poll(fds.data(), fds.size(), 20);
     for (auto& p : fds) {
       if (p.fd == in_fd && (p.revents & (POLLOUT | POLLERR | POLLHUP))) {
-        ssize_t n = write(in_fd, spec.input.data() + written, spec.input.size() - written);
+        ssize_t n = write(in_fd, job.input.data() + written, job.input.size() - written);
         if (n > 0) written += static_cast<std::size_t>(n);
-        if (n < 0 && errno != EAGAIN) written = spec.input.size();
-        if (written == spec.input.size() && !spec.keep_input_open) {
+        if (n < 0 && errno != EAGAIN) written = job.input.size();
+        if (written == job.input.size() && !job.keep_input_open) {
           close(in_fd);
           in_fd = -1;
         }
@@ -261,11 +261,11 @@ inline RunResult run(const RunSpec& spec) {
       }
     }
     auto now = std::chrono::steady_clock::now();
-    if (spec.signal != 0 && !signalled) {
-      bool ready = spec.signal_after.empty() || result.out.find(spec.signal_after) != std::string::npos;
-      if (ready && !signal_at) signal_at = now + spec.signal_delay;
+    if (job.signal != 0 && !signalled) {
+      bool ready = job.signal_after.empty() || result.out.find(job.signal_after) != std::string::npos;
+      if (ready && !signal_at) signal_at = now + job.signal_delay;
       if (signal_at && now >= *signal_at) {
-        kill(pid, spec.signal);
+        kill(pid, job.signal);
         signalled = true;
       }
     }
@@ -276,7 +276,7 @@ inline RunResult run(const RunSpec& spec) {
         in_fd = -1;
       }
     }
-    if (now - start > spec.timeout) {
+    if (now - start > job.timeout) {
       result.timed_out = true;
       kill(pid, SIGKILL);
       break;
@@ -288,7 +288,7 @@ inline RunResult run(const RunSpec& spec) {
   while (!exited) {
     if (waitpid(pid, &wstatus, WNOHANG) == pid) {
       exited = true;
-    } else if (std::chrono::steady_clock::now() - start > spec.timeout) {
+    } else if (std::chrono::steady_clock::now() - start > job.timeout) {
       result.timed_out = true;
       kill(pid, SIGKILL);
       waitpid(pid, &wstatus, 0);

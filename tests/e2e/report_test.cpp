@@ -136,10 +136,10 @@ class ReportRun : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ReportRun, ConsoleAndFileByteForByte) {
   const Case& c = GetParam();
-  e2e::RunSpec spec;
-  spec.input = c.input;
-  spec.files = c.files;
-  e2e::RunResult r = e2e::run(spec);
+  e2e::RunSetup job;
+  job.input = c.input;
+  job.files = c.files;
+  e2e::RunResult r = e2e::run(job);
 
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, 0);
@@ -171,9 +171,9 @@ TEST(ReportAngles, PrintedAsEnteredAndOverflowingToAsterisks) {
   };
   for (const auto& a : kCases) {
     SCOPED_TRACE(std::string(a.teta) + " " + a.beta + " " + a.psi);
-    e2e::RunSpec spec;
-    spec.input = typed_run(a.teta, a.beta, a.psi, {"1", "10 0 0"});
-    e2e::RunResult r = e2e::run(spec);
+    e2e::RunSetup job;
+    job.input = typed_run(a.teta, a.beta, a.psi, {"1", "10 0 0"});
+    e2e::RunResult r = e2e::run(job);
     EXPECT_EQ(r.status, 0);
     // The echo and the rotation description; the cosines that follow depend on
     // the angles and are not repeated here.
@@ -193,12 +193,12 @@ TEST(ReportAngles, PrintedAsEnteredAndOverflowingToAsterisks) {
 // report line reaches the console.
 TEST(ReportFailure, ReadOnlyAnswerStopsAtTheFileHeader) {
   const std::string before = "an earlier report\r\n";
-  e2e::RunSpec spec;
-  spec.input = typed_run("30", "0", "0", {"1", "10 0 0"});
-  spec.files = {{e2e::kAnswer, before}};
-  spec.setup = [](const std::filesystem::path& dir) { chmod((dir / e2e::kAnswer).c_str(), 0444); };
-  spec.as_nobody = true;
-  e2e::RunResult r = e2e::run(spec);
+  e2e::RunSetup job;
+  job.input = typed_run("30", "0", "0", {"1", "10 0 0"});
+  job.files = {{e2e::kAnswer, before}};
+  job.setup = [](const std::filesystem::path& dir) { chmod((dir / e2e::kAnswer).c_str(), 0444); };
+  job.as_nobody = true;
+  e2e::RunResult r = e2e::run(job);
   EXPECT_EQ(e2e::first_line(r.err),
             "viraxial-rt: severe (47): write to READONLY file, unit 11, file answer.txt");
   EXPECT_EQ(r.status, 0x2F);  // C000002F hexadecimal, low 8 bits

@@ -7,6 +7,8 @@
 //   "0.52359879"  a decimal: where exactly one single-precision value shows as these
 //                 digits, compared bit for bit with it; otherwise the value must show
 //                 as these digits when written with as many significant digits.
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -15,8 +17,6 @@
 #include <limits>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "rotation/rotation.h"
 
 namespace rotation {
@@ -24,7 +24,9 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
+std::uint32_t bits(float x) {
+  return std::bit_cast<std::uint32_t>(x);
+}
 
 std::string describe(float x) {
   char buf[64];

@@ -1,12 +1,13 @@
 // Properties of the transformation mathematics over seeded random angle triples,
 // tensors and vectors, and the agreement of every routine with its evaluation rules
 // bit for bit.
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
-
-#include <gtest/gtest.h>
 
 #include "rotation/rotation.h"
 
@@ -16,7 +17,9 @@ namespace {
 constexpr int kCases = 4000;
 constexpr double kEps = 0x1p-24;  // half a unit in the last place of a value near 1
 
-std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
+std::uint32_t bits(float x) {
+  return std::bit_cast<std::uint32_t>(x);
+}
 
 using D3 = double[3][3];
 
@@ -92,8 +95,7 @@ TEST(DcosineProperty, OrthonormalRightHandedAndEqualToR3R2R1) {
   double worst_product = 0;
   for (int n = 0; n < kCases; ++n) {
     const Rotation r = rotate(rnd.degrees(), rnd.degrees(), rnd.degrees());
-    SCOPED_TRACE(::testing::Message() << "radians " << r.tetar << " " << r.betar << " "
-                                      << r.psir);
+    SCOPED_TRACE(::testing::Message() << "radians " << r.tetar << " " << r.betar << " " << r.psir);
     D3 m;
     to_double(r.dcm, m);
     for (int i = 0; i < 3; ++i) {
@@ -156,14 +158,12 @@ TEST(DcosineProperty, AxisAnglesAreTheAnglesOfTheCosines) {
 
 // With a second rotation of a quarter turn either way, rounding can carry a direction
 // cosine one unit beyond plus or minus one; the axis angle is then 0 or 180, and no
-// axis angle is ever left unfilled or NaN.
-TEST(DcosineProperty, QuarterTurnSecondRotationAlwaysFillsTheAxisAngles) {
-  Random rnd(13);
-  int beyond_one = 0;
-  for (int n = 0; n < kCases; ++n) {
-    const float beta = rnd.coin() ? 90.0f : -90.0f;
-    const float teta = rnd.degrees();
-    const float psi = rnd.degrees();
+// axis angle is ever left unfilled or NaN. This happens where TETA plus or minus PSI
+// is a multiple of 180 degrees, so besides random angles every such pair of whole
+// degrees within a turn either way is tried.
+class QuarterTurn : public ::testing::Test {
+ protected:
+  void check(float teta, float beta, float psi) {
     Rotation r{to_radians(teta), to_radians(beta), to_radians(psi), {}, {}};
     for (float& e : r.axang.m) e = std::nanf("");
     DCOSINE(r.tetar, r.betar, r.psir, r.dcm, r.axang);
@@ -171,18 +171,42 @@ TEST(DcosineProperty, QuarterTurnSecondRotationAlwaysFillsTheAxisAngles) {
       for (int j = 1; j <= 3; ++j) {
         const float c = r.dcm(i, j);
         const float a = r.axang(i, j);
-        ASSERT_FALSE(std::isnan(a)) << "TETA " << teta << " BETA " << beta << " PSI " << psi
-                                    << " AXANG(" << i << "," << j << ")";
+        SCOPED_TRACE(::testing::Message() << "TETA " << teta << " BETA " << beta << " PSI " << psi
+                                          << " AXANG(" << i << "," << j << ")");
+        ASSERT_FALSE(std::isnan(a));
         ASSERT_GE(a, 0.0f);
         ASSERT_LE(a, 180.0f);
-        if (c >= 1.0f) EXPECT_EQ(a, 0.0f) << "cosine " << c;
-        if (c <= -1.0f) EXPECT_EQ(a, 180.0f) << "cosine " << c;
-        if (std::fabs(c) > 1.0f) ++beyond_one;
+        if (c >= 1.0f) {
+          EXPECT_EQ(a, 0.0f) << "cosine " << c;
+        }
+        if (c <= -1.0f) {
+          EXPECT_EQ(a, 180.0f) << "cosine " << c;
+        }
+        if (std::fabs(c) > 1.0f) ++beyond_one_;
       }
     }
   }
-  // The sample holds cosines beyond plus or minus one, so the case is exercised.
-  EXPECT_GT(beyond_one, 0);
+  int beyond_one_ = 0;
+};
+
+TEST_F(QuarterTurn, RandomTetaAndPsi) {
+  Random rnd(13);
+  for (int n = 0; n < kCases; ++n) {
+    ASSERT_NO_FATAL_FAILURE(check(rnd.degrees(), rnd.coin() ? 90.0f : -90.0f, rnd.degrees()));
+  }
+}
+
+TEST_F(QuarterTurn, TetaPlusOrMinusPsiAMultipleOf180) {
+  for (const float beta : {90.0f, -90.0f}) {
+    for (int teta = -360; teta <= 360; ++teta) {
+      for (int psi = -360; psi <= 360; ++psi) {
+        if ((teta + psi) % 180 != 0 && (teta - psi) % 180 != 0) continue;
+        ASSERT_NO_FATAL_FAILURE(check(static_cast<float>(teta), beta, static_cast<float>(psi)));
+      }
+    }
+  }
+  // The sweep does hold cosines beyond plus or minus one, so the case is exercised.
+  EXPECT_GT(beyond_one_, 0);
 }
 
 // TENSN is DCM TENS DCM^T and keeps the invariants of TENS.
@@ -214,9 +238,9 @@ TEST(TensorProperty, TransformedTensorAndItsInvariants) {
             << "TENSN(" << i + 1 << "," << j + 1 << ") scale " << m;
       }
     }
-    // The invariant of degree k agrees with that of TENS to a few parts in a million
-    // of m^k: the rows of DCM are unit vectors to about 1e-6 (see above), and the
-    // members of TENSN carry errors of a few units of 2^-24 m.
+    // The invariant of degree k agrees with that of TENS to within 1e-5 m^k: the rows
+    // of DCM are unit vectors to about 1e-6 (see above), and the members of TENSN
+    // carry errors of a few units of 2^-24 m.
     double old_inv[3];
     invariants(t, old_inv);
     for (int k = 0; k < 3; ++k) {
@@ -258,9 +282,18 @@ TEST(VectorProperty, TransformedVectorAndItsMagnitude) {
 // what holds the model beyond the worked examples: a single-precision sine, a wider
 // accumulator, a regrouped sum or a missing rounding changes some of these bits.
 
-double r(double x) { return static_cast<float>(x); }
-double s(float x) { return std::sin(static_cast<double>(x)); }
-double c(float x) { return std::cos(static_cast<double>(x)); }
+// Through a volatile object: some optimisers drop a rounding to single precision
+// whose result is widened again at once.
+double r(double x) {
+  volatile float stored = static_cast<float>(x);
+  return stored;
+}
+double s(float x) {
+  return std::sin(static_cast<double>(x));
+}
+double c(float x) {
+  return std::cos(static_cast<double>(x));
+}
 
 void model_dcosine(float t, float b, float p, D3& dcm, D3& axang) {
   dcm[0][0] = r(c(p) * r(c(t)) - r(s(t) * r(s(p) * r(s(b)))));
@@ -289,9 +322,9 @@ TEST(NumericModel, EveryRoutineFollowsItsEvaluationRules) {
   for (int n = 0; n < kCases; ++n) {
     const float teta = rnd.degrees(), beta = rnd.degrees(), psi = rnd.degrees();
     SCOPED_TRACE(::testing::Message() << "TETA " << teta << " BETA " << beta << " PSI " << psi);
-    const float tetar = static_cast<float>((static_cast<double>(PI) * teta) / 180.0);
-    const float betar = static_cast<float>((static_cast<double>(PI) * beta) / 180.0);
-    const float psir = static_cast<float>((static_cast<double>(PI) * psi) / 180.0);
+    const auto tetar = static_cast<float>(r((static_cast<double>(PI) * teta) / 180.0));
+    const auto betar = static_cast<float>(r((static_cast<double>(PI) * beta) / 180.0));
+    const auto psir = static_cast<float>(r((static_cast<double>(PI) * psi) / 180.0));
     ASSERT_EQ(bits(to_radians(teta)), bits(tetar));
     ASSERT_EQ(bits(to_radians(beta)), bits(betar));
     ASSERT_EQ(bits(to_radians(psi)), bits(psir));
@@ -348,8 +381,8 @@ TEST(NumericModel, EveryRoutineFollowsItsEvaluationRules) {
     const double t11 = model[0][0], t22 = model[1][1], t33 = model[2][2];
     const double t12 = model[0][1], t13 = model[0][2], t23 = model[1][2];
     const double i1 = r((t11 + t22) + t33);
-    const double i2 = r(((t11 * t22 + t11 * t33) + t22 * t33) -
-                        ((t12 * t12 + t13 * t13) + t23 * t23));
+    const double i2 =
+        r(((t11 * t22 + t11 * t33) + t22 * t33) - ((t12 * t12 + t13 * t13) + t23 * t23));
     const double d1 = (t11 * t22) * t33 - (t23 * t23) * t11;
     const double d2 = d1 - (t13 * t13) * t22;
     const double d3 = d2 - (t12 * t12) * t33;
