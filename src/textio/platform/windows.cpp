@@ -28,8 +28,12 @@ namespace {
 
 constexpr DWORD kInterruptedStatus = 0xC000013Au;  // STATUS_CONTROL_C_EXIT
 
-HANDLE win(Handle h) { return reinterpret_cast<HANDLE>(h); }
-Handle ours(HANDLE h) { return reinterpret_cast<Handle>(h); }
+HANDLE win(Handle h) {
+  return reinterpret_cast<HANDLE>(h);
+}
+Handle ours(HANDLE h) {
+  return reinterpret_cast<Handle>(h);
+}
 
 void (*g_on_event)(ConsoleEvent) = nullptr;
 
@@ -128,9 +132,15 @@ bool append(char* buffer, std::size_t capacity, std::size_t& size, const char* t
 
 }  // namespace
 
-Handle standard_input() { return ours(GetStdHandle(STD_INPUT_HANDLE)); }
-Handle standard_output() { return ours(GetStdHandle(STD_OUTPUT_HANDLE)); }
-Handle standard_error() { return ours(GetStdHandle(STD_ERROR_HANDLE)); }
+Handle standard_input() {
+  return ours(GetStdHandle(STD_INPUT_HANDLE));
+}
+Handle standard_output() {
+  return ours(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+Handle standard_error() {
+  return ours(GetStdHandle(STD_ERROR_HANDLE));
+}
 
 OpenResult open_file(const char* name) {
   hold_if_ending();
@@ -233,7 +243,9 @@ void install_console_handler(void (*on_event)(ConsoleEvent)) {
   SetConsoleCtrlHandler(on_control, TRUE);
 }
 
-void end_for_event(ConsoleEvent) { ExitProcess(kInterruptedStatus); }
+void end_for_event(ConsoleEvent) {
+  ExitProcess(kInterruptedStatus);
+}
 
 void run_command(const char* line) {
   hold_if_ending();
