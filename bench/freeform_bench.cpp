@@ -182,10 +182,9 @@ int main(int argc, char** argv) {
   }
   std::printf("free-form reader and from_chars: %zu of %zu tokens (%zu bytes) read differently\n",
               differ, t.tokens.size(), t.text.size());
-  return bench::run(
-      argc, argv,
-      {{"free-form reader / from_chars (same tokens)", "BM_freeform_reader", "BM_from_chars", "",
-        0.0, 2.0, "<= 2.0 (at least half its speed)"},
-       {"reader, 100 MB / 1 MB of blanks before a value", "BM_blank_line/100000000",
-        "BM_blank_line/1000000", "", 80.0, 120.0, "80 to 120 (linear, near 100)"}});
+  return bench::run(argc, argv,
+                    {{"free-form reader / from_chars (same tokens)", "BM_freeform_reader",
+                      "BM_from_chars", "", 0.0, 2.0, "<= 2.0 (at least half its speed)"},
+                     {"reader, 100 MB / 1 MB of blanks before a value", "BM_blank_line/100000000",
+                      "BM_blank_line/1000000", "", 80.0, 120.0, "80 to 120 (linear, near 100)"}});
 }

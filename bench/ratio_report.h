@@ -25,17 +25,27 @@ struct Comparison {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Plain text: the output is read in logs as often as on a terminal.
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+      // With --benchmark_repetitions the median stands for the benchmark;
+      // otherwise its one run does.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || run.iterations == 0) continue;
+      if (run.run_type != Run::RT_Iteration && !median) continue;
       // The function and its arguments, without the time and repetition
       // settings Google Benchmark appends: "BM_blank_line/1000000".
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
       Result& r = results_[name];
-      r.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      for (const auto& [name, counter] : run.counters) r.counters[name] = counter.value;
+      if (r.from_median && !median) continue;
+      r.from_median = median;
+      r.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      for (const auto& [counter_name, counter] : run.counters)
+        r.counters[counter_name] = counter.value;
     }
   }
 
@@ -64,6 +74,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   struct Result {
+    bool from_median = false;
     double seconds = 0;
     std::map<std::string, double> counters;
   };

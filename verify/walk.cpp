@@ -56,8 +56,7 @@ int main(int argc, char** argv) {
   std::vector<std::thread> pool;
   for (unsigned i = 0; i < threads; ++i) pool.emplace_back(work);
   for (auto& t : pool) t.join();
-  double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("values walked: %llu\ndifferences: %d\nwall time: %.1f s on %u threads\n",
               static_cast<unsigned long long>(walked.load()), differences.load(), seconds, threads);
   return differences.load() == 0 ? 0 : 1;

@@ -36,11 +36,10 @@ exe="$root/build-windows/viraxial.exe"
 # 3. The end-to-end test programs, native.
 native=${VIRAXIAL_NATIVE_BUILD:-build}
 if [ ! -f "$native/CMakeCache.txt" ]; then cmake -S . -B "$native" -G Ninja; fi
-targets=()
-for source in tests/e2e/*_test.cpp; do
-  name=$(basename "$source" .cpp)
-  targets+=("e2e_$name")
-done
+# The whole-program rows: the dialogue, the report, the driver's transcripts,
+# the console failures and the Windows-only rows.
+targets=(dialogue_dialogue_test report_report_test driver_typical_run_test e2e_failure_test
+  e2e_windows_test)
 cmake --build "$native" -j "$jobs" --target "${targets[@]}"
 
 # 4. Wine prefixes, one per user that runs the program: Wine refuses a prefix
@@ -106,5 +105,5 @@ for target in "${targets[@]}"; do
     failed=$((failed + 1))
   fi
 done
-echo "windows: $passed passed, $failed failed"
+echo "windows: test programs under Wine: $passed without failures, $failed with failures"
 [ "$failed" -eq 0 ]

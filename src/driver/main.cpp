@@ -21,6 +21,7 @@ using report::kCredit3;
 using namespace rotation;
 
 // Banner: 8 records.
+// clang-format off
 constexpr Item kBanner[] = {
     move(18), text("***PROGRAMA VIRAXIAL***"), end(),
     move(14), text(kCredit1), end(),
@@ -47,6 +48,7 @@ constexpr Item kInstructions[] = {
     text("ESTA INFORMACION PUEDE SER PROPORCIONADA A TRAVES DEL TECLADO"), end(),
     text("O LEIDA DESDE UN ARCHIVO"), end(),
 };
+// clang-format on
 
 // The problem record: statically allocated, all zero at start.
 struct ProblemRecord {

@@ -95,7 +95,8 @@ void close_unit(int unit) {
 
 void write_bytes(int unit, const char* bytes, std::size_t n) {
   if (unit == kConsole) {
-    if (!platform::write_all(platform::standard_output(), bytes, n)) fail(Failure::WriteError, unit);
+    if (!platform::write_all(platform::standard_output(), bytes, n))
+      fail(Failure::WriteError, unit);
     return;
   }
   FileChannel* c = file_channel(unit);

@@ -111,7 +111,7 @@ void put_listing() {
 void on_console_event(platform::ConsoleEvent event) {
   const char* name = event == platform::ConsoleEvent::ControlC       ? "control-C"
                      : event == platform::ConsoleEvent::ControlBreak ? "control-BREAK"
-                                                                      : "window-CLOSE";
+                                                                     : "window-CLOSE";
   Line line;
   line.add(kTag).add(": error (200): program aborting due to ").add(name).add(" event").put();
   close_all_channels();
@@ -139,8 +139,12 @@ RoutineScope::RoutineScope(const char* routine, const char* source) {
   ++g_depth;
 }
 
-RoutineScope::~RoutineScope() { --g_depth; }
+RoutineScope::~RoutineScope() {
+  --g_depth;
+}
 
-void install_console_events() { platform::install_console_handler(on_console_event); }
+void install_console_events() {
+  platform::install_console_handler(on_console_event);
+}
 
 }  // namespace textio

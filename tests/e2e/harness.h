@@ -40,7 +40,7 @@ inline const char* const kTensor = "Tensor.txt";
 inline const char* const kAnswer = "answer.txt";
 
 struct RunSetup {
-  std::string input;  // bytes on standard input
+  std::string input;                                       // bytes on standard input
   std::vector<std::pair<std::string, std::string>> files;  // name, content before the run
   // Called with the working directory before the run (links, modes, ...).
   std::function<void(const std::filesystem::path&)> setup;
@@ -131,7 +131,9 @@ inline std::string slurp(const std::filesystem::path& p) {
   return s.str();
 }
 
-inline void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+inline void set_nonblocking(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
 
 }  // namespace detail
 
@@ -262,7 +264,8 @@ inline RunResult run(const RunSetup& job) {
     }
     auto now = std::chrono::steady_clock::now();
     if (job.signal != 0 && !signalled) {
-      bool ready = job.signal_after.empty() || result.out.find(job.signal_after) != std::string::npos;
+      bool ready =
+          job.signal_after.empty() || result.out.find(job.signal_after) != std::string::npos;
       if (ready && !signal_at) signal_at = now + job.signal_delay;
       if (signal_at && now >= *signal_at) {
         kill(pid, job.signal);

@@ -129,10 +129,12 @@ TEST(FailureReport, FirstLineListingAndExitStatus) {
   const Case cases[] = {
       {Failure::SyntaxError, kKeyboard,
        "viraxial-rt: severe (59): list-directed I/O syntax error, unit 5, file CONIN$"},
-      {Failure::EndOfFile, kKeyboard, "viraxial-rt: severe (24): end-of-file during read, unit 5, file CONIN$"},
+      {Failure::EndOfFile, kKeyboard,
+       "viraxial-rt: severe (24): end-of-file during read, unit 5, file CONIN$"},
       {Failure::ConversionError, kKeyboard,
        "viraxial-rt: severe (64): input conversion error, unit 5, file CONIN$"},
-      {Failure::WriteError, kConsole, "viraxial-rt: severe (38): error during write, unit 6, file CONOUT$"},
+      {Failure::WriteError, kConsole,
+       "viraxial-rt: severe (38): error during write, unit 6, file CONOUT$"},
   };
   child::TempDir dir;
   for (const Case& c : cases) {
@@ -169,7 +171,8 @@ TEST(FailureReport, NamesTheFileAsOpened) {
 TEST(Files, ADirectoryInPlaceOfTheFileIsAnOpenFailure) {
   child::TempDir dir;
   fs::create_directory(dir.path() / "answer.txt");
-  auto with_branch = child::run(dir.path(), [] { _exit(open_unknown(kAnswerFile, "answer.txt", true) ? 1 : 0); });
+  auto with_branch =
+      child::run(dir.path(), [] { _exit(open_unknown(kAnswerFile, "answer.txt", true) ? 1 : 0); });
   EXPECT_EQ(with_branch.status, 0);
   auto r = child::run(dir.path(), [] { open_unknown(kAnswerFile, "answer.txt"); });
   EXPECT_EQ(r.status, 30);
@@ -184,8 +187,8 @@ TEST(Files, AReadOnlyFileIsReadButItsWriteIsReport47) {
   child::TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
   spit(dir.path() / "Tensor.txt", "           1\r\n");
-  fs::permissions(dir.path() / "Tensor.txt", fs::perms::owner_read | fs::perms::group_read |
-                                                 fs::perms::others_read);
+  fs::permissions(dir.path() / "Tensor.txt",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   auto r = child::run(
       dir.path(),
       [] {
@@ -197,8 +200,9 @@ TEST(Files, AReadOnlyFileIsReadButItsWriteIsReport47) {
       },
       true);
   EXPECT_EQ(r.status, 47);
-  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
-            "           1|viraxial-rt: severe (47): write to READONLY file, unit 10, file Tensor.txt");
+  EXPECT_EQ(
+      r.err.substr(0, r.err.find('\n')),
+      "           1|viraxial-rt: severe (47): write to READONLY file, unit 10, file Tensor.txt");
   EXPECT_EQ(slurp(dir.path() / "Tensor.txt"), "           1\r\n");
 }
 
@@ -210,7 +214,8 @@ TEST(Files, ADirectoryWithoutWritePermissionRefusesTheOpen) {
   auto with_branch = child::run(
       dir.path(), [] { _exit(open_unknown(kDataFile, "Angles.txt", true) ? 1 : 0); }, true);
   EXPECT_EQ(with_branch.status, 0);
-  auto r = child::run(dir.path(), [] { open_unknown(kDataFile, "Angles.txt"); }, true);
+  auto r = child::run(
+      dir.path(), [] { open_unknown(kDataFile, "Angles.txt"); }, true);
   EXPECT_EQ(r.status, 9);
   EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
             "viraxial-rt: severe (9): permission to access file denied, unit 10, file Angles.txt");

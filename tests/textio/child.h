@@ -20,7 +20,9 @@ struct Result {
 };
 
 // True when the child can drop to an unprivileged user, or already is one.
-inline bool can_be_unprivileged() { return geteuid() != 0 || getpwnam("nobody") != nullptr; }
+inline bool can_be_unprivileged() {
+  return geteuid() != 0 || getpwnam("nobody") != nullptr;
+}
 
 // Runs body() in a child with `dir` as working directory; the child ends
 // with status 0 when body returns.

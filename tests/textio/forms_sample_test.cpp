@@ -17,18 +17,20 @@
 
 namespace {
 
-std::uint32_t bits_of(float x) { return std::bit_cast<std::uint32_t>(x); }
+std::uint32_t bits_of(float x) {
+  return std::bit_cast<std::uint32_t>(x);
+}
 
 // Values where forms change shape or rounding carries.
 std::vector<std::uint32_t> special_values() {
   std::vector<std::uint32_t> v = {
-      0x00000000, 0x80000000,  // zeros
-      0x7F800000, 0xFF800000,  // infinities
-      0x7FC00000, 0xFFC00000, 0x7F800001, 0x7FFFFFFF,  // NaNs
-      0x00000001, 0x80000001, 0x007FFFFF, 0x00800000,  // subnormal edges
-      0x7F7FFFFF, 0xFF7FFFFF,                          // largest values
-      bits_of(0.99999994f), bits_of(999.95f), bits_of(-99.95f), bits_of(9999.95f),
-      bits_of(0.25f), bits_of(0.75f), bits_of(0.35f), bits_of(0.05f), bits_of(-0.04f),
+      0x00000000,           0x80000000,                                      // zeros
+      0x7F800000,           0xFF800000,                                      // infinities
+      0x7FC00000,           0xFFC00000,       0x7F800001,       0x7FFFFFFF,  // NaNs
+      0x00000001,           0x80000001,       0x007FFFFF,       0x00800000,  // subnormal edges
+      0x7F7FFFFF,           0xFF7FFFFF,                                      // largest values
+      bits_of(0.99999994f), bits_of(999.95f), bits_of(-99.95f), bits_of(9999.95f), bits_of(0.25f),
+      bits_of(0.75f),       bits_of(0.35f),   bits_of(0.05f),   bits_of(-0.04f),
   };
   // Neighbours of every power of ten and of the halfway points below them.
   for (int k = -45; k <= 38; ++k) {

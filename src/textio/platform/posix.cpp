@@ -25,7 +25,9 @@ namespace textio::platform {
 
 namespace {
 
-int fd(Handle h) { return static_cast<int>(h); }
+int fd(Handle h) {
+  return static_cast<int>(h);
+}
 
 void (*g_on_event)(ConsoleEvent) = nullptr;
 
@@ -62,9 +64,15 @@ OpenError classify(int error) {
 
 }  // namespace
 
-Handle standard_input() { return 0; }
-Handle standard_output() { return 1; }
-Handle standard_error() { return 2; }
+Handle standard_input() {
+  return 0;
+}
+Handle standard_output() {
+  return 1;
+}
+Handle standard_error() {
+  return 2;
+}
 
 OpenResult open_file(const char* name) {
   OpenResult result;
@@ -135,7 +143,9 @@ void close(Handle h) {
   if (h != kNoHandle) ::close(fd(h));
 }
 
-void exit_process(std::uint32_t status) { _exit(static_cast<int>(status & 0xFFu)); }
+void exit_process(std::uint32_t status) {
+  _exit(static_cast<int>(status & 0xFFu));
+}
 
 void install_console_handler(void (*on_event)(ConsoleEvent)) {
   g_on_event = on_event;

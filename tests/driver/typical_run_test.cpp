@@ -95,7 +95,9 @@ Exact exact_rotation(const double tens[3][3]) {
   return e;
 }
 
-std::string field(double v) { return reference::exponent(static_cast<float>(v), 12, 6); }
+std::string field(double v) {
+  return reference::exponent(static_cast<float>(v), 12, 6);
+}
 std::string angle(double cosine) {
   return reference::fixed(static_cast<float>(std::acos(cosine) * 180 / std::acos(-1.0)), 5, 1);
 }
@@ -121,8 +123,9 @@ TEST(TypicalRun, StressTensorUnderThirtyFortyFiveSixty) {
   // The pair the numeric model makes differ in their last places.
   ASSERT_EQ(tensn[0][1], "-.265251E+01");
   ASSERT_EQ(tensn[1][0], "-.265251E+01");
-  auto rows = [](std::string (&m)[3][3]) {
-    return r::Rows{{{m[0][0], m[0][1], m[0][2]}, {m[1][0], m[1][1], m[1][2]}, {m[2][0], m[2][1], m[2][2]}}};
+  auto rows = [](std::string(&m)[3][3]) {
+    return r::Rows{
+        {{m[0][0], m[0][1], m[0][2]}, {m[1][0], m[1][1], m[1][2]}, {m[2][0], m[2][1], m[2][2]}}};
   };
   const r::Frame frame{" 30.0", " 45.0", " 60.0", rows(dcm), rows(axang)};
   const r::Rows tens_fields = {{{"0.100000E+02", "0.200000E+01", "0.300000E+01"},
@@ -132,13 +135,13 @@ TEST(TypicalRun, StressTensorUnderThirtyFortyFiveSixty) {
   const std::string echo = r::stress_echo(tens_fields);
   const std::string result = r::stress_result(rows(tensn), invariants);
 
-  const std::string dialogue =
-      d::angle_source() + d::angle_prompts() + d::angle_echo("  30.0", "  45.0", "  60.0") +
-      d::confirmation() + d::quantity_source() + d::type_menu() + d::stress_prompts() +
-      d::stress_echo({" 0.10000E+02", " 0.20000E+01", " 0.30000E+01"},
-                     {" 0.20000E+01", " 0.20000E+02", " 0.40000E+01"},
-                     {" 0.30000E+01", " 0.40000E+01", " 0.30000E+02"}) +
-      d::confirmation() + d::finish();
+  const std::string dialogue = d::angle_source() + d::angle_prompts() +
+                               d::angle_echo("  30.0", "  45.0", "  60.0") + d::confirmation() +
+                               d::quantity_source() + d::type_menu() + d::stress_prompts() +
+                               d::stress_echo({" 0.10000E+02", " 0.20000E+01", " 0.30000E+01"},
+                                              {" 0.20000E+01", " 0.20000E+02", " 0.40000E+01"},
+                                              {" 0.30000E+01", " 0.40000E+01", " 0.30000E+02"}) +
+                               d::confirmation() + d::finish();
 
   e2e::RunSetup job;
   job.input = e2e::typed({"N", "30", "45", "60", "S", "N", "2", "10 20 30", "2 3 4", "S", ""});
@@ -152,10 +155,10 @@ TEST(TypicalRun, StressTensorUnderThirtyFortyFiveSixty) {
   EXPECT_EQ(run.file(e2e::kAnswer), r::answer_text(frame, echo, result));
   EXPECT_EQ(e2e::count_lines(run.file(e2e::kAnswer)), 70);
   EXPECT_EQ(run.file(e2e::kAngles), lines({"   30.00000       45.00000       60.00000    "}));
-  EXPECT_EQ(run.file(e2e::kTensor), lines({"           2",
-                                           "   10.00000       2.000000       3.000000    ",
-                                           "   2.000000       20.00000       4.000000    ",
-                                           "   3.000000       4.000000       30.00000    "}));
+  EXPECT_EQ(run.file(e2e::kTensor),
+            lines({"           2", "   10.00000       2.000000       3.000000    ",
+                   "   2.000000       20.00000       4.000000    ",
+                   "   3.000000       4.000000       30.00000    "}));
   if (!HasFailure()) e2e::clean(run);
 }
 
@@ -177,20 +180,16 @@ TEST(TypicalRun, CompleteTranscriptsOfTheThreeTypes) {
   const d::Row x100{" 0.10000E+03", " 0.00000E+00", " 0.00000E+00"};
   const d::Row zeros{" 0.00000E+00", " 0.00000E+00", " 0.00000E+00"};
   const Case cases[] = {
-      {"force",
-       e2e::typed({"N", "30", "0", "0", "S", "N", "1", "10 0 0", "S", ""}),
+      {"force", e2e::typed({"N", "30", "0", "0", "S", "N", "1", "10 0 0", "S", ""}),
        d::force_prompt() + d::force_echo("0.100000E+02", "0.000000E+00", "0.000000E+00") +
            d::confirmation() + d::finish(),
-       r::force_teta30_body(), 66,
-       lines({"           1", "   10.00000    " + zero12 + zero12})},
-      {"stress",
-       e2e::typed({"N", "30", "0", "0", "S", "N", "2", "100 0 0", "0 0 0", "S", ""}),
+       r::force_teta30_body(), 66, lines({"           1", "   10.00000    " + zero12 + zero12})},
+      {"stress", e2e::typed({"N", "30", "0", "0", "S", "N", "2", "100 0 0", "0 0 0", "S", ""}),
        d::stress_prompts() + d::stress_echo(x100, zeros, zeros) + d::confirmation() + d::finish(),
        r::stress_teta30_body(), 70,
        lines({"           2", "   100.0000    " + zero12 + zero12, zero12 + zero12 + zero12,
               zero12 + zero12 + zero12})},
-      {"strain",
-       e2e::typed({"N", "30", "0", "0", "S", "N", "3", "100 0 0", "0 0 0", "S", ""}),
+      {"strain", e2e::typed({"N", "30", "0", "0", "S", "N", "3", "100 0 0", "0 0 0", "S", ""}),
        d::strain_prompts() + d::strain_echo(x100, zeros, zeros) + d::confirmation() + d::finish(),
        r::strain_teta30_body(), 87,
        lines({"           3", "   100.0000    " + zero12 + zero12, zero12 + zero12 + zero12,
