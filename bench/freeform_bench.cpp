@@ -165,7 +165,13 @@ void BM_blank_line(benchmark::State& state) {
 
 BENCHMARK(BM_freeform_reader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_from_chars)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_blank_line)->Arg(1'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
+// Five times each; the ratio uses the medians, which a busy machine disturbs less.
+BENCHMARK(BM_blank_line)
+    ->Arg(1'000'000)
+    ->Arg(100'000'000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

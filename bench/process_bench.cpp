@@ -3,7 +3,8 @@
 // output). Every process starts in a scratch working directory with standard
 // output and standard error on /dev/null. Besides the wall-clock time each
 // benchmark counts the children's own processor time (user + system, from
-// wait4), which a loaded machine disturbs far less.
+// wait4), which a loaded machine disturbs far less. Each benchmark runs five
+// times; the ratios use the medians.
 //
 // Peak memory is measured by run.sh with /usr/bin/time, not here: the
 // maximum resident size the kernel reports for a child includes the memory
@@ -98,13 +99,30 @@ void BM_trivial_program(benchmark::State& state) {
   spawn_loop(state, {TRIVIAL_PROGRAM}, "/dev/null");
 }
 
-BENCHMARK(BM_viraxial_stress_run)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_cat_same_bytes)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_viraxial_stress_run)
+    ->UseRealTime()
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_cat_same_bytes)
+    ->UseRealTime()
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_viraxial_static_runtime_run)
     ->UseRealTime()
-    ->MinTime(2.0)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_trivial_program)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_trivial_program)
+    ->UseRealTime()
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 std::string slurp(const char* path) {
   std::ifstream f(path, std::ios::binary);

@@ -37,10 +37,13 @@ cat "$log"
 peak_kb() {
   local input=$1
   shift
-  local max=0 kb
+  local max=0 kb line
   for _ in 1 2 3 4 5; do
     (cd "$work" && /usr/bin/time -f %M -o "$work/rss.txt" "$@" <"$input" >/dev/null 2>&1)
-    while read -r kb; do :; done <"$work/rss.txt"
+    kb=0
+    while read -r line; do
+      [[ $line =~ ^[0-9]+$ ]] && kb=$line
+    done <"$work/rss.txt"
     ((kb > max)) && max=$kb
   done
   echo "$max"
@@ -48,6 +51,10 @@ peak_kb() {
 
 # ratio LABEL NUMERATOR DENOMINATOR LIMIT_IN_THOUSANDTHS GOAL_TEXT
 ratio() {
+  if (($3 <= 0)); then
+    printf 'RATIO %-58s   n/a   (no figure)\n' "$1" >>"$log"
+    return
+  fi
   local r=$((($2 * 1000 + $3 / 2) / $3)) verdict="NOT MET" line
   ((r <= $4)) && verdict=MET
   printf -v line 'RATIO %-58s %3d.%03d  goal %s: %s' "$1" $((r / 1000)) $((r % 1000)) "$5" \
