@@ -1,7 +1,6 @@
 // DCOSINE: direction cosines of the new axes x'''-y'''-z''' in the old axes x-y-z,
 // and the nine angles between them.
-#include <cmath>
-
+#include "rotation/elementary.h"
 #include "rotation/rotation.h"
 
 namespace rotation {
@@ -17,13 +16,15 @@ float r(double x) {
   return stored;
 }
 
-// The elementary functions take the stored single-precision angle in double precision;
-// the float overloads would give single-precision results.
+// The elementary functions take the stored single-precision angle exactly and return
+// the double-precision rounding of their value. They are the program's own, the same
+// bits on every platform: C libraries differ in the last bit (some by thousands of
+// units near the multiples of pi/2).
 double sin_of(float angle) {
-  return std::sin(static_cast<double>(angle));
+  return sine(angle);
 }
 double cos_of(float angle) {
-  return std::cos(static_cast<double>(angle));
+  return cosine(angle);
 }
 
 // Arc cosine of a stored direction cosine. Rounding can carry a cosine one unit in the
@@ -36,7 +37,7 @@ double acos_of(float cosine) {
   } else if (x < -1.0) {
     x = -1.0;
   }
-  return std::acos(x);
+  return arc_cosine(x);
 }
 
 }  // namespace

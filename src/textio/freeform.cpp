@@ -32,6 +32,7 @@ class Cursor {
     if (end_of_line_) return kEndOfLine;
     if (source_.piece(piece_) != LineSource::Status::Ok) return kReadFailed;
     at_ = 0;
+    ends_line_ = false;
     if (piece_.empty()) {
       end_of_line_ = true;
       return kEndOfLine;
@@ -45,6 +46,32 @@ class Cursor {
     piece_ = {};
     at_ = 0;
     end_of_line_ = false;
+    ends_line_ = false;
+  }
+
+  // The current piece as plain pointers: valid after a peek that returned a
+  // character, up to the next peek past the piece's end or extend().
+  const char* here() const { return piece_.data() + at_; }
+  const char* end() const { return piece_.data() + piece_.size(); }
+  void move_to(const char* p) { at_ = static_cast<std::size_t>(p - piece_.data()); }
+  // Skips blanks and tabs within the current piece.
+  void skip_blanks() {
+    while (at_ < piece_.size() && (piece_[at_] == ' ' || piece_[at_] == '\t')) ++at_;
+  }
+
+  // True when the current piece is known to run to the line's end.
+  bool piece_ends_line() const { return ends_line_; }
+
+  // Takes the current piece again from here on, now with at least one more
+  // byte of the line behind it when the line has one (the rest of the piece
+  // must be short). False when the system fails the read.
+  bool extend() {
+    const std::size_t n = piece_.size() - at_;
+    source_.unread(n);
+    if (source_.piece(piece_) != LineSource::Status::Ok) return false;
+    at_ = 0;
+    ends_line_ = piece_.size() <= n;
+    return true;
   }
 
  private:
@@ -52,6 +79,7 @@ class Cursor {
   std::string_view piece_;
   std::size_t at_ = 0;
   bool end_of_line_ = false;
+  bool ends_line_ = false;
 };
 
 bool is_separator(int c) {
@@ -292,6 +320,60 @@ ReadStatus assign_integer(const Value& v, std::int32_t& out) {
   return ReadStatus::Ok;
 }
 
+// The longest token the fast lane takes; longer ones take the careful path.
+constexpr std::ptrdiff_t kFastLength = 40;
+
+enum class Fast { Done, Other, ReadFailed };
+
+// The common case of a real: "[-]digits[.digits][(e|E)[+-]digits]" followed
+// by a separator, converted straight from the line's bytes. Done when the
+// value has been assigned and the cursor stands after it; Other, with nothing
+// consumed and nothing assigned, for every other form and for any value the
+// conversion does not take as it stands (out of range both ways), which the
+// careful path then reads and reports.
+Fast fast_real(Cursor& in, float& x) {
+  for (;;) {
+    const char* const p = in.here();
+    const char* const end = in.end();
+    const char* q = p;
+    if (q != end && *q == '-') ++q;
+    const char* const first_digit = q;
+    while (q != end && is_digit(*q)) ++q;
+    if (q == first_digit) {
+      if (q != end) return Fast::Other;  // a point, sign or letter first
+    } else {
+      if (q != end && *q == '.') {
+        ++q;
+        while (q != end && is_digit(*q)) ++q;
+      }
+    }
+    bool complete = q != first_digit;
+    if (complete && q != end && (*q == 'e' || *q == 'E')) {
+      ++q;
+      if (q != end && (*q == '+' || *q == '-')) ++q;
+      const char* const exponent = q;
+      while (q != end && is_digit(*q)) ++q;
+      complete = q != exponent;
+    }
+    if (q - p > kFastLength) return Fast::Other;
+    if (q != end) {
+      if (!complete || !is_separator(static_cast<unsigned char>(*q))) return Fast::Other;
+    } else if (!in.piece_ends_line()) {
+      // The value may go on in the line's next bytes: look again with them.
+      if (!in.extend()) return Fast::ReadFailed;
+      continue;
+    } else if (!complete) {
+      return Fast::Other;
+    }
+    float value = 0.0f;
+    const auto [ptr, ec] = std::from_chars(p, q, value);
+    if (ec != std::errc() || ptr != q) return Fast::Other;
+    x = value;
+    in.move_to(q);
+    return Fast::Done;
+  }
+}
+
 ReadStatus from_line(LineSource::Status s) {
   return s == LineSource::Status::End ? ReadStatus::End : ReadStatus::ReadError;
 }
@@ -311,7 +393,7 @@ ReadStatus read_values(LineSource& source, std::span<const Target> targets) {
     const int c = in.peek();
     if (c == kReadFailed) return ReadStatus::ReadError;
     if (c == ' ' || c == '\t') {
-      in.advance();
+      in.skip_blanks();
       continue;
     }
     if (c == kEndOfLine) {  // a line end counts as a blank
@@ -328,6 +410,15 @@ ReadStatus read_values(LineSource& source, std::span<const Target> targets) {
     }
     if (c == '/') return ReadStatus::Ok;
 
+    if (targets[next].kind == Target::Kind::Real && (c == '-' || is_digit(c))) {
+      const Fast f = fast_real(in, *targets[next].real);
+      if (f == Fast::ReadFailed) return ReadStatus::ReadError;
+      if (f == Fast::Done) {
+        after_comma = false;
+        ++next;
+        continue;
+      }
+    }
     switch (scan_value(in, v, true)) {
       case Scan::Ok:
         break;

@@ -25,6 +25,7 @@ void LineSource::reset(ByteStream* stream) {
   ended_ = false;
   in_line_ = false;
   line_done_ = false;
+  held_ = 0;
 }
 
 long LineSource::refill() {
@@ -34,7 +35,8 @@ long LineSource::refill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  // Callers refill with at most two bytes unread, so there is always room.
+  // Callers refill with at most two bytes unread, or the few put back by
+  // unread, so there is room; a full buffer is never read into.
   if (end_ == kBufferSize) return 1;
   long got = stream_->read(buffer_ + end_, kBufferSize - end_);
   if (got < 0) return -1;
@@ -47,6 +49,7 @@ long LineSource::refill() {
 }
 
 LineSource::Status LineSource::next_line() {
+  held_ = 0;
   if (ended_) return Status::End;
 
   // Skip the rest of the current line, up to and including its line feed.
@@ -104,6 +107,9 @@ LineSource::Status LineSource::next_line() {
 LineSource::Status LineSource::piece(std::string_view& out) {
   out = {};
   if (!in_line_ || line_done_) return Status::Ok;
+  // Bytes put back by unread come out with at least one more of the line.
+  const std::size_t held = held_;
+  held_ = 0;
   for (;;) {
     if (begin_ == end_) {
       long got = refill();
@@ -131,10 +137,11 @@ LineSource::Status LineSource::piece(std::string_view& out) {
       // A carriage return at the end of the buffered bytes may come right
       // before a line feed that the next read brings: hold it back.
       if (start[len - 1] == '\r' && !at_eof_) --len;
-      if (len == 0) {
+      const bool room = begin_ != 0 || end_ != kBufferSize;
+      if (len == 0 || (len <= held && !at_eof_ && room)) {
         long got = refill();
         if (got < 0) return Status::Error;
-        continue;  // the carriage return is now followed by more bytes or the end
+        continue;  // now followed by more bytes or the end
       }
     }
     out = std::string_view(start, len);
@@ -144,7 +151,9 @@ LineSource::Status LineSource::piece(std::string_view& out) {
 }
 
 void LineSource::unread(std::size_t n) {
-  begin_ -= std::min(n, begin_);
+  n = std::min(n, begin_);
+  begin_ -= n;
+  held_ = n;
 }
 
 }  // namespace textio

@@ -54,7 +54,9 @@ class LineSource {
   Status piece(std::string_view& out);
 
   // Puts back the last `n` bytes of the piece just returned, so the next call
-  // to piece() returns them again. n must not exceed that piece's size.
+  // to piece() returns them again. n must not exceed that piece's size. For n
+  // below 4096 that next piece also holds at least one more byte of the line
+  // when the line has one: a piece no longer than n means the line ends there.
   void unread(std::size_t n);
 
  private:
@@ -74,6 +76,7 @@ class LineSource {
   bool ended_ = false;      // the end of the input was met; stays so until reset
   bool in_line_ = false;    // next_line has started a line
   bool line_done_ = false;  // the current line's end has been consumed
+  std::size_t held_ = 0;    // bytes put back by unread, to come out with more
 };
 
 }  // namespace textio

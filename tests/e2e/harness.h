@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -55,6 +57,15 @@ struct RunSetup {
   std::chrono::milliseconds signal_delay{200};
   bool as_nobody = false;  // run as the unprivileged user "nobody" (when root)
   std::chrono::seconds timeout{30};
+  // The reader of standard output closes its end of the pipe once it has read
+  // this many bytes (0: at once); later writes of the program fail.
+  std::size_t stdout_close_after = std::string::npos;
+  // Written to standard input only after that close, behind `input` (so the
+  // program, blocked on a read, writes nothing more before the pipe is gone).
+  std::string input_after_stdout_closed;
+  // Send `signal` once this file exists, not empty, in the working directory
+  // (instead of waiting for `signal_after` on standard output).
+  std::string signal_after_file;
 };
 
 struct RunResult {
@@ -135,6 +146,15 @@ inline void set_nonblocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
+// Runs may start from several threads at once. A child holds copies of every
+// descriptor of the test process from its fork until its exec; this lock is
+// held over that span, and over the closing of a pipe end whose closing the
+// program must see, so that no copy of that end stays alive elsewhere.
+inline std::mutex& spawn_lock() {
+  static std::mutex m;
+  return m;
+}
+
 }  // namespace detail
 
 inline RunResult run(const RunSetup& job) {
@@ -170,7 +190,10 @@ inline RunResult run(const RunSetup& job) {
   if (job.setup) job.setup(result.dir);
 
   int in_pipe[2], out_pipe[2], err_pipe[2];
-  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
+  // Close-on-exec, so that runs started from several threads at once do not
+  // hand their pipes to each other's programs (dup2 clears it on 0, 1 and 2).
+  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 ||
+      pipe2(err_pipe, O_CLOEXEC) != 0) {
     result.err = "pipe failed";
     return result;
   }
@@ -179,8 +202,15 @@ inline RunResult run(const RunSetup& job) {
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
+  std::unique_lock<std::mutex> spawning(detail::spawn_lock());
+  int exec_seen[2];
+  if (pipe2(exec_seen, O_CLOEXEC) != 0) {
+    result.err = "pipe failed";
+    return result;
+  }
   pid_t pid = fork();
   if (pid == 0) {
+    close(exec_seen[0]);
     dup2(in_pipe[0], 0);
     if (!job.stdout_path.empty()) {
       int fd = open(job.stdout_path.c_str(), O_WRONLY);
@@ -210,6 +240,13 @@ inline RunResult run(const RunSetup& job) {
     execvp(argv[0], argv.data());
     _exit(127);
   }
+  // The end of this pipe comes with the child's exec (or its exit).
+  close(exec_seen[1]);
+  char ignored;
+  while (read(exec_seen[0], &ignored, 1) < 0 && errno == EINTR) {
+  }
+  close(exec_seen[0]);
+  spawning.unlock();
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -225,42 +262,59 @@ inline RunResult run(const RunSetup& job) {
 
   auto start = std::chrono::steady_clock::now();
   std::size_t written = 0;
+  std::string input = job.input;
+  bool limit_stdout = job.stdout_close_after != std::string::npos;
+  bool hold_input = limit_stdout;  // until standard output has been closed
   int in_fd = in_pipe[1];
-  if (job.input.empty() && !job.keep_input_open) {
+  int out_fd = out_pipe[0], err_fd = err_pipe[0];
+  auto close_stdout = [&] {
+    std::lock_guard<std::mutex> no_fork_meanwhile(detail::spawn_lock());
+    close(out_fd);
+    out_fd = -1;
+    hold_input = false;
+    input += job.input_after_stdout_closed;
+  };
+  if (limit_stdout && job.stdout_close_after == 0) close_stdout();
+  if (input.empty() && !job.keep_input_open && !hold_input) {
     close(in_fd);
     in_fd = -1;
   }
-  int out_fd = out_pipe[0], err_fd = err_pipe[0];
   bool signalled = false;
   std::optional<std::chrono::steady_clock::time_point> signal_at;
   int wstatus = 0;
   bool exited = false;
   while (true) {
     std::vector<pollfd> fds;
-    if (in_fd >= 0 && written < job.input.size()) fds.push_back({in_fd, POLLOUT, 0});
+    if (in_fd >= 0 && written < input.size()) fds.push_back({in_fd, POLLOUT, 0});
     if (out_fd >= 0) fds.push_back({out_fd, POLLIN, 0});
     if (err_fd >= 0) fds.push_back({err_fd, POLLIN, 0});
     if (fds.empty()) break;
     poll(fds.data(), fds.size(), 20);
     for (auto& p : fds) {
       if (p.fd == in_fd && (p.revents & (POLLOUT | POLLERR | POLLHUP))) {
-        ssize_t n = write(in_fd, job.input.data() + written, job.input.size() - written);
+        ssize_t n = write(in_fd, input.data() + written, input.size() - written);
         if (n > 0) written += static_cast<std::size_t>(n);
-        if (n < 0 && errno != EAGAIN) written = job.input.size();
-        if (written == job.input.size() && !job.keep_input_open) {
-          close(in_fd);
-          in_fd = -1;
-        }
+        if (n < 0 && errno != EAGAIN) written = input.size();
       } else if ((p.fd == out_fd || p.fd == err_fd) && p.revents != 0) {
         char buf[65536];
-        ssize_t n = read(p.fd, buf, sizeof buf);
+        std::size_t want = sizeof buf;
+        if (p.fd == out_fd && limit_stdout)
+          want = std::min(want, job.stdout_close_after - result.out.size());
+        ssize_t n = read(p.fd, buf, want);
         if (n > 0) {
           (p.fd == out_fd ? result.out : result.err).append(buf, static_cast<std::size_t>(n));
+          if (p.fd == out_fd && limit_stdout && result.out.size() == job.stdout_close_after) {
+            close_stdout();
+          }
         } else if (n == 0 || (n < 0 && errno != EAGAIN)) {
           close(p.fd);
           (p.fd == out_fd ? out_fd : err_fd) = -1;
         }
       }
+    }
+    if (in_fd >= 0 && written == input.size() && !job.keep_input_open && !hold_input) {
+      close(in_fd);
+      in_fd = -1;
     }
     auto now = std::chrono::steady_clock::now();
     if (job.signal != 0 && !signalled) {

@@ -31,12 +31,13 @@ int fd(Handle h) {
 
 void (*g_on_event)(ConsoleEvent) = nullptr;
 
-// The command running at the pause, ended with the program.
-volatile sig_atomic_t g_command_pid = 0;
+// The command running at the pause, ended with the program: its process id,
+// or minus its process group when it runs in a group of its own.
+volatile sig_atomic_t g_command = 0;
 
 void on_signal(int sig) {
-  pid_t child = g_command_pid;
-  if (child > 0) kill(child, SIGKILL);
+  pid_t command = g_command;
+  if (command != 0) kill(command, SIGKILL);
   ConsoleEvent event = sig == SIGINT    ? ConsoleEvent::ControlC
                        : sig == SIGQUIT ? ConsoleEvent::ControlBreak
                                         : ConsoleEvent::WindowClose;
@@ -183,9 +184,16 @@ void end_for_event(ConsoleEvent event) {
 }
 
 void run_command(const char* line) {
+  // At a terminal the command shares the program's process group, so that it
+  // keeps the terminal for its own input and the terminal's Ctrl+C reaches
+  // both. Elsewhere (input from a file or a pipe) it gets a group of its own,
+  // so that an event sent to the program alone ends everything the command
+  // started, not only its shell.
+  const bool own_group = isatty(STDIN_FILENO) == 0;
   pid_t child = fork();
   if (child < 0) return;
   if (child == 0) {
+    if (own_group) setpgid(0, 0);
 #if defined(__linux__)
     prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif
@@ -196,11 +204,12 @@ void run_command(const char* line) {
     execl("/bin/sh", "sh", "-c", line, static_cast<char*>(nullptr));
     _exit(127);
   }
-  g_command_pid = child;
+  if (own_group) setpgid(child, child);
+  g_command = own_group ? -child : child;
   int status;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  g_command_pid = 0;
+  g_command = 0;
 }
 
 }  // namespace textio::platform
