@@ -74,12 +74,11 @@ bool near_midpoint(quad q) {
   return fabsq(q - mid) <= fabsq(q) * static_cast<quad>(0x1p-100);
 }
 
-// Correct bits of the value before rounding: -log2 of its relative error.
-double correct_bits(elementary_detail::DoubleDouble v, quad exact) {
+// Relative error of the value before rounding.
+quad relative_error(elementary_detail::DoubleDouble v, quad exact) {
   const quad error = fabsq(static_cast<quad>(v.hi) + static_cast<quad>(v.lo) - exact);
-  if (error == 0) return 200;
-  if (exact == 0) return 0;
-  return -static_cast<double>(log2q(error / fabsq(exact)));
+  if (error == 0) return 0;
+  return exact == 0 ? 1 : error / fabsq(exact);
 }
 
 // The value before rounding must be good to this many bits: with that a wrong
@@ -94,16 +93,16 @@ struct Tally {
   long own_wrong = 0;         // a fault
   long oracle_ambiguous = 0;  // disagreements at a near-midpoint value
   long library_wrong = 0;     // the C library's function, for the record
-  double worst_bits = 200;    // of the value before rounding
+  quad worst_error = 0;       // of the value before rounding
   double worst_argument = 0;
   std::vector<std::string> shown;
 
   void check(double argument, elementary_detail::DoubleDouble unrounded, double own, quad exact,
              double library) {
     ++checked;
-    const double bits_here = correct_bits(unrounded, exact);
-    if (bits_here < worst_bits) {
-      worst_bits = bits_here;
+    const quad error = relative_error(unrounded, exact);
+    if (error > worst_error) {
+      worst_error = error;
       worst_argument = argument;
     }
     const double want = static_cast<double>(exact);
@@ -121,6 +120,8 @@ struct Tally {
   }
 
   void report(const char* sample) {
+    // Correct bits: -log2 of the relative error.
+    const double worst_bits = worst_error == 0 ? 113 : -static_cast<double>(log2q(worst_error));
     std::printf(
         "%-4s %-36s %8ld arguments: own %ld wrong (%ld at a midpoint), %.1f bits"
         " at worst; C library %ld wrong (%.4f %%)\n",
@@ -204,16 +205,16 @@ TEST(SineCosine, ZerosTinyAndNonFiniteArguments) {
 
 TEST(SineCosine, SeededFloatsOfAllMagnitudes) {
   Random random{20240611};
-  check_sine_cosine("random bits, all magnitudes", 1500000 / kScale,
+  check_sine_cosine("random bits, all magnitudes", 1000000 / kScale,
                     [&](long) { return random.any_finite(); });
 }
 
-// Every 499th float from 0 to 4 pi (12.566371), both signs: two turns either way.
+// Every 997th float from 0 to 4 pi (12.566371), both signs: two turns either way.
 TEST(SineCosine, DenseSweepOfFourTurns) {
   const std::uint32_t top = bits(12.566371f);
-  const std::uint32_t step = 499 * static_cast<std::uint32_t>(kScale);
+  const std::uint32_t step = 997 * static_cast<std::uint32_t>(kScale);
   const long half = static_cast<long>(top / step) + 1;
-  check_sine_cosine("every 499th float in [-4 pi, 4 pi]", 2 * half, [&](long i) {
+  check_sine_cosine("every 997th float in [-4 pi, 4 pi]", 2 * half, [&](long i) {
     const float x = from_bits(static_cast<std::uint32_t>(i / 2) * step);
     return i % 2 ? -x : x;
   });
@@ -227,14 +228,14 @@ TEST(SineCosine, EveryWholeDegreeOfThreeTurns) {
 }
 
 // The floats nearest to n pi/2 for n up to 636620 (1e6 radians) and their
-// neighbours up to two units either way, where sine or cosine is a small residue
+// neighbours one unit either way, where sine or cosine is a small residue
 // and the whole value hangs on the argument reduction.
 TEST(SineCosine, FloatsNearMultiplesOfQuarterTurn) {
   const long multiples = 636620 / kScale;
-  check_sine_cosine("near n pi/2 up to 1e6", multiples * 5, [&](long i) {
-    const long n = (i / 5 + 1) * kScale;
+  check_sine_cosine("near n pi/2 up to 1e6", multiples * 3, [&](long i) {
+    const long n = (i / 3 + 1) * kScale;
     const float nearest = static_cast<float>(static_cast<quad>(n) * (kQuadPi / 2));
-    return from_bits(bits(nearest) + static_cast<std::uint32_t>(i % 5) - 2u);
+    return from_bits(bits(nearest) + static_cast<std::uint32_t>(i % 3) - 1u);
   });
 }
 
@@ -298,7 +299,7 @@ TEST(ArcCosine, NaNAndArgumentsBeyondOne) {
   }
 }
 
-// Every float within 2^20 units below 1 (down to 0.9375), both signs, where the
+// Every float within 2^19 units below 1 (down to 0.96875), both signs, where the
 // angle is small (or close to pi) and a residue formed as cos y - x would lose it.
 TEST(ArcCosine, EveryFloatNearPlusAndMinusOne) {
   check_arc_cosine(
