@@ -83,7 +83,7 @@ for prefix in "${prefixes[@]}"; do
   # A persistent server per prefix, and Wine's own background processes
   # started now with harmless standard handles: a test run neither waits for
   # Wine to start nor finds them holding its output pipes open.
-  as_owner "$prefix" wineserver -p </dev/null >/dev/null 2>&1
+  as_owner "$prefix" wineserver -p </dev/null >/dev/null 2>&1 || true  # already running: fine
   as_owner "$prefix" wine cmd /c exit </dev/null >/dev/null 2>&1
 done
 

@@ -8,17 +8,21 @@
 // off).
 //
 // sine, cosine: |x| = (4k + q) pi/2 + r with |r| <= pi/4, by the product of x with
-// the bits of 2/pi (x is a 24-bit integer times a power of two, so the integer
-// part of the product beyond the last two bits needs no bits of 2/pi at all, and
-// 256 bits of 2/pi from there on leave at least 198 bits after the binary
-// point); then the Taylor series of sin r or cos r - 1, to 2^-110, and the
+// the bits of 2/pi. x is a 24-bit integer times a power of two, so the part of the
+// product beyond its last two integer bits needs no bits of 2/pi at all, and the
+// 256 bits of 2/pi from there on give the fraction to 2^-198. The float closest to
+// a multiple of pi/2 (16367173 * 2^72, found by trying every float) leaves a
+// fraction of 2^-30, so r is good to the full precision of a double-double for
+// every float. Then the Taylor series of sin r or cos r - 1, to 2^-110, and the
 // quadrant q.
 //
 // arc_cosine: acos(|x|) in [0, pi/2] by two Newton steps from a start good to
-// about 2^-30, each step taking its residual in double-double: near 1 the angle
-// y solves 1 - cos y = 1 - |x| (1 - |x| is exact there, and 1 - cos y comes from
-// its own series, so the residual keeps its relative accuracy however small y
-// is); elsewhere w = pi/2 - y solves sin w = |x|. A negative x gives pi - y.
+// about 2^-33 (a short series of its own and the square root, so that the start,
+// too, is the same everywhere), each step taking its residual in double-double.
+// Near 1 the angle y solves 1 - cos y = 1 - |x|: 1 - |x| is exact there, and
+// 1 - cos y comes from its own series, so the residual keeps its relative
+// accuracy however small y is. Elsewhere w = pi/2 - y solves sin w = |x|. A
+// negative x gives pi - y.
 #include "rotation/elementary.h"
 
 #include <bit>
@@ -223,6 +227,7 @@ Reduced reduce(float ax) {
   // ax = m 2^e. The word i of 2/pi (bits 32 i + 1 to 32 i + 32) times m contributes a
   // multiple of 4 (a whole number of turns) when its last bit, of weight
   // 2^(e - 32 i - 32), is 2^2 or more: those words are left out.
+  // With e at most 104 (3.4e38), first is at most 3 and the last word used is word 10.
   const int first = e >= 34 ? (e - 34) / 32 + 1 : 0;
   std::uint32_t a[kProductWords + 1];
   std::uint64_t carry = 0;

@@ -5,9 +5,10 @@
 // (about 104 correct bits) and rounded at the end. A result can come out one unit
 // in the last place off only where the exact value lies within about 2^-100
 // (relative) of the midpoint between two doubles. The same source gives the same
-// bits with every compiler and C library that follows IEEE 754 double precision:
-// nothing here calls a library function but the square root, which IEEE 754
-// rounds correctly.
+// bits with every compiler and C library, as long as double arithmetic is IEEE 754
+// binary64 without excess precision or contraction into fused multiply-add (as the
+// build sets it): nothing here calls a library function but the square root,
+// which IEEE 754 rounds correctly.
 //
 // sine and cosine accept every finite single-precision value (up to 3.4e38; the
 // argument is reduced modulo pi/2 with the bits of 2/pi that it needs); an

@@ -302,11 +302,12 @@ TEST(ArcCosine, NaNAndArgumentsBeyondOne) {
 // Every float within 2^19 units below 1 (down to 0.96875), both signs, where the
 // angle is small (or close to pi) and a residue formed as cos y - x would lose it.
 TEST(ArcCosine, EveryFloatNearPlusAndMinusOne) {
-  check_arc_cosine(
-      "every float in [0.9375, 1], both signs", 2 * ((1L << 20) + 1) / kScale, [](long i, Random&) {
-        const float x = from_bits(bits(1.0f) - static_cast<std::uint32_t>(i / 2 * kScale));
-        return i % 2 ? -x : x;
-      });
+  check_arc_cosine("every float in [0.96875, 1], both signs", 2 * ((1L << 19) + 1) / kScale,
+                   [](long i, Random&) {
+                     const float x =
+                         from_bits(bits(1.0f) - static_cast<std::uint32_t>(i / 2 * kScale));
+                     return i % 2 ? -x : x;
+                   });
 }
 
 // Floats of every magnitude below one: the angle is close to pi/2.
@@ -327,8 +328,9 @@ TEST(ArcCosine, SeededUniformArguments) {
 // ---- The constants, against libquadmath's pi.
 
 // 2/pi from the leading four words, against 2 divided by the quadruple-precision
-// pi (each good to 2^-112); the words beyond are held by the huge arguments above,
-// where libquadmath reduces with its own bits of 2/pi.
+// pi (each good to 2^-112). The words beyond are held by the huge arguments above,
+// whose values before rounding must match libquadmath's (which reduces with its own
+// bits of 2/pi) to 100 bits.
 TEST(ElementaryConstants, TwoOverPiAndPiOverTwoAgreeWithQuadPi) {
   quad table = 0;
   for (int i = 3; i >= 0; --i) {

@@ -4,17 +4,22 @@
 // natively and with MinGW-w64 (run.sh), the two outputs are compared line by
 // line: the elementary functions of the two C libraries may differ in the last
 // bit, and this measures how often that happens and whether it ever reaches a
-// value the report prints.
+// value the report prints. The program itself uses its own functions
+// (rotation/elementary.h), which must give the same bits in both builds.
 //
-//   compare functions   sin, cos, acos of a seeded sample and of sweeps
+//   compare functions   the C library's sin, cos, acos of a seeded sample and
+//                       of sweeps
+//   compare own         the program's sine, cosine, arc_cosine of the same
+//                       arguments
 //   compare runs        DCM, AXANG, the force and the tensor results of
-//                       seeded angle triples
+//                       seeded angle triples, as the program computes them
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "rotation/elementary.h"
 #include "rotation/rotation.h"
 
 namespace {
@@ -50,13 +55,28 @@ float from_bits(std::uint32_t b) {
   return x;
 }
 
+// The three functions compared: the C library's or the program's own.
+struct Functions {
+  double (*sin)(double);
+  double (*cos)(double);
+  double (*acos)(double);
+};
+const Functions kLibrary = {[](double x) { return std::sin(x); },
+                            [](double x) { return std::cos(x); },
+                            [](double x) { return std::acos(x); }};
+// The program's functions take the single-precision argument (every argument
+// here is one).
+const Functions kOwn = {[](double x) { return rotation::sine(static_cast<float>(x)); },
+                        [](double x) { return rotation::cosine(static_cast<float>(x)); },
+                        [](double x) { return rotation::arc_cosine(x); }};
+
 // Kind letter, argument and the three results (acos only within [-1, 1]).
-void functions_line(char kind, float x) {
+void functions_line(const Functions& f, char kind, float x) {
   double d = static_cast<double>(x);
-  volatile double s = std::sin(d);
-  volatile double c = std::cos(d);
+  volatile double s = f.sin(d);
+  volatile double c = f.cos(d);
   if (d >= -1.0 && d <= 1.0) {
-    volatile double a = std::acos(d);
+    volatile double a = f.acos(d);
     std::printf("%c %08" PRIx32 " %016" PRIx64 " %016" PRIx64 " %016" PRIx64 "\n", kind, bits(x),
                 bits(static_cast<double>(s)), bits(static_cast<double>(c)),
                 bits(static_cast<double>(a)));
@@ -66,27 +86,27 @@ void functions_line(char kind, float x) {
   }
 }
 
-void functions() {
+void functions(const Functions& f) {
   // Every 4099th float in [-2 pi, 2 pi] (the radians of one turn either way).
   const std::uint32_t two_pi = bits(2.0f * rotation::PI);
   for (std::uint32_t b = 0; b <= two_pi; b += 4099) {
-    functions_line('s', from_bits(b));
-    functions_line('s', from_bits(b | 0x80000000u));
+    functions_line(f, 's', from_bits(b));
+    functions_line(f, 's', from_bits(b | 0x80000000u));
   }
   // Every 2003rd float in [-1, 1] (the arguments of the arc cosine).
   for (std::uint32_t b = 0; b <= bits(1.0f); b += 2003) {
-    functions_line('a', from_bits(b));
-    functions_line('a', from_bits(b | 0x80000000u));
+    functions_line(f, 'a', from_bits(b));
+    functions_line(f, 'a', from_bits(b | 0x80000000u));
   }
   // A seeded sample of radians of angles up to ten turns, and of arguments
   // near the multiples of pi / 2 (where results are small residues).
   Random random{20240607};
   for (int i = 0; i < 1000000; ++i)
-    functions_line('r', random.uniform(-20 * 3.141592653589793, 20 * 3.141592653589793));
+    functions_line(f, 'r', random.uniform(-20 * 3.141592653589793, 20 * 3.141592653589793));
   for (int i = 0; i < 200000; ++i) {
     float base = rotation::to_radians(90.0f * static_cast<float>(random.next() % 41) - 1800.0f);
     std::uint32_t b = bits(base) + static_cast<std::uint32_t>(random.next() % 33) - 16u;
-    functions_line('q', from_bits(b));
+    functions_line(f, 'q', from_bits(b));
   }
 }
 
@@ -152,11 +172,13 @@ void runs() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "functions") == 0) {
-    functions();
+    functions(kLibrary);
+  } else if (argc == 2 && std::strcmp(argv[1], "own") == 0) {
+    functions(kOwn);
   } else if (argc == 2 && std::strcmp(argv[1], "runs") == 0) {
     runs();
   } else {
-    std::fprintf(stderr, "usage: compare functions|runs\n");
+    std::fprintf(stderr, "usage: compare functions|own|runs\n");
     return 2;
   }
   return std::fflush(stdout) == 0 ? 0 : 1;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds compare.cpp with the rotation routines natively and with MinGW-w64,
 # runs both (the .exe under Wine) and reports, per function, the share of
-# arguments whose double-precision result differs, and the share of whole runs
-# whose single-precision results (what the report prints) differ.
+# arguments whose double-precision result differs (the C libraries' functions,
+# and the program's own ones), and the share of whole runs of the program's
+# rotation routines whose single-precision results (what the report prints)
+# differ.
 #
 #   tools/libm_compare/run.sh        (needs g++, g++-mingw-w64-x86-64, wine)
 set -euo pipefail
@@ -18,7 +20,7 @@ x86_64-w64-mingw32-g++-win32 "${flags[@]}" "${sources[@]}" -static -static-libgc
 
 export WINEDEBUG=-all
 if [ -n "${VIRAXIAL_WINE_PREFIXES:-}" ]; then export WINEPREFIX="$VIRAXIAL_WINE_PREFIXES/$(id -u)"; fi
-for mode in functions runs; do
+for mode in functions own runs; do
   "$out/compare" "$mode" >"$out/$mode.linux"
   wine "$out/compare.exe" "$mode" | tr -d '\r' >"$out/$mode.windows"
 done
@@ -31,8 +33,6 @@ def read(name):
     with open(f"{out}/{name}") as f:
         return f.read().split("\n")
 
-lin, win = read("functions.linux"), read("functions.windows")
-assert len(lin) == len(win), "functions: outputs differ in length"
 names = ("sin", "cos", "acos")
 kinds = {"s": "sweep of [-2pi, 2pi]", "a": "sweep of [-1, 1]", "r": "seeded sample, 10 turns",
          "q": "near multiples of pi/2"}
@@ -44,34 +44,40 @@ def as_int(h):
     v = int(h, 16)
     return -(v & ~(1 << 63)) if v >> 63 else v
 
-count = {}
-worst = {}
-for a, b in zip(lin, win):
-    if not a:
-        continue
-    fa, fb = a.split(), b.split()
-    assert fa[:2] == fb[:2], "functions: arguments out of step"
-    for i, name in enumerate(names):
-        if fa[2 + i] == "-":
+def compare_functions(mode, title):
+    lin, win = read(f"{mode}.linux"), read(f"{mode}.windows")
+    assert len(lin) == len(win), f"{mode}: outputs differ in length"
+    count = {}
+    worst = {}
+    for a, b in zip(lin, win):
+        if not a:
             continue
-        key = (fa[0], name)
-        n, d = count.get(key, (0, 0))
-        count[key] = (n + 1, d + (fa[2 + i] != fb[2 + i]))
-        ulps = abs(as_int(fa[2 + i]) - as_int(fb[2 + i]))
-        if ulps > worst.get(key, (0, ""))[0]:
-            worst[key] = (ulps, fa[1])
-print("double-precision results that differ (GNU C library against MinGW-w64):")
-for kind, title in kinds.items():
+        fa, fb = a.split(), b.split()
+        assert fa[:2] == fb[:2], f"{mode}: arguments out of step"
+        for i, name in enumerate(names):
+            if fa[2 + i] == "-":
+                continue
+            key = (fa[0], name)
+            n, d = count.get(key, (0, 0))
+            count[key] = (n + 1, d + (fa[2 + i] != fb[2 + i]))
+            ulps = abs(as_int(fa[2 + i]) - as_int(fb[2 + i]))
+            if ulps > worst.get(key, (0, ""))[0]:
+                worst[key] = (ulps, fa[1])
+    print(f"double-precision results that differ, {title} (Linux build against Windows build):")
+    for kind, sample in kinds.items():
+        for name in names:
+            n, d = count.get((kind, name), (0, 0))
+            if n:
+                u, x = worst.get((kind, name), (0, ""))
+                print(f"  {name:4} {sample:26} {d:8} of {n:8} arguments ({100.0 * d / n:.4f} %),"
+                      f" at most {u} units in the last place" + (f" (argument {x})" if u else ""))
     for name in names:
-        n, d = count.get((kind, name), (0, 0))
-        if n:
-            u, x = worst.get((kind, name), (0, ""))
-            print(f"  {name:4} {title:26} {d:8} of {n:8} arguments ({100.0 * d / n:.4f} %),"
-                  f" at most {u} units in the last place" + (f" (argument {x})" if u else ""))
-for name in names:
-    n = sum(v[0] for k, v in count.items() if k[1] == name)
-    d = sum(v[1] for k, v in count.items() if k[1] == name)
-    print(f"  {name:4} {'all':26} {d:8} of {n:8} arguments ({100.0 * d / n:.4f} %)")
+        n = sum(v[0] for k, v in count.items() if k[1] == name)
+        d = sum(v[1] for k, v in count.items() if k[1] == name)
+        print(f"  {name:4} {'all':26} {d:8} of {n:8} arguments ({100.0 * d / n:.4f} %)")
+
+compare_functions("functions", "the C libraries' sin, cos, acos (GNU C library, MinGW-w64)")
+compare_functions("own", "the program's own sine, cosine, arc_cosine")
 
 lin, win = read("runs.linux"), read("runs.windows")
 assert len(lin) == len(win), "runs: outputs differ in length"
