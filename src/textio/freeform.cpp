@@ -70,7 +70,7 @@ class Cursor {
     source_.unread(n);
     if (source_.piece(piece_) != LineSource::Status::Ok) return false;
     at_ = 0;
-    ends_line_ = piece_.size() <= n;
+    ends_line_ = piece_.size() == n;
     return true;
   }
 
@@ -325,51 +325,35 @@ constexpr std::ptrdiff_t kFastLength = 40;
 
 enum class Fast { Done, Other, ReadFailed };
 
-// The common case of a real: "[-]digits[.digits][(e|E)[+-]digits]" followed
-// by a separator, converted straight from the line's bytes. Done when the
-// value has been assigned and the cursor stands after it; Other, with nothing
-// consumed and nothing assigned, for every other form and for any value the
-// conversion does not take as it stands (out of range both ways), which the
-// careful path then reads and reports.
+// The common case of a real: "[-]digits[.[digits]][(e|E)[+-]digits]"
+// followed by a separator, converted straight from the line's bytes. From a
+// leading digit, that form is exactly the longest text std::from_chars takes,
+// so the conversion itself finds the token's end; the byte there must be a
+// separator. Done when the value has been assigned and the cursor stands
+// after it; Other, with nothing consumed and nothing assigned, for every other
+// form and for any value the conversion does not take as it stands (out of
+// range both ways), which the careful path then reads and reports.
 Fast fast_real(Cursor& in, float& x) {
   for (;;) {
     const char* const p = in.here();
     const char* const end = in.end();
-    const char* q = p;
-    if (q != end && *q == '-') ++q;
-    const char* const first_digit = q;
-    while (q != end && is_digit(*q)) ++q;
-    if (q == first_digit) {
-      if (q != end) return Fast::Other;  // a point, sign or letter first
-    } else {
-      if (q != end && *q == '.') {
-        ++q;
-        while (q != end && is_digit(*q)) ++q;
-      }
-    }
-    bool complete = q != first_digit;
-    if (complete && q != end && (*q == 'e' || *q == 'E')) {
-      ++q;
-      if (q != end && (*q == '+' || *q == '-')) ++q;
-      const char* const exponent = q;
-      while (q != end && is_digit(*q)) ++q;
-      complete = q != exponent;
-    }
-    if (q - p > kFastLength) return Fast::Other;
-    if (q != end) {
-      if (!complete || !is_separator(static_cast<unsigned char>(*q))) return Fast::Other;
-    } else if (!in.piece_ends_line()) {
-      // The value may go on in the line's next bytes: look again with them.
-      if (!in.extend()) return Fast::ReadFailed;
-      continue;
-    } else if (!complete) {
-      return Fast::Other;
-    }
+    // A digit first, after an optional minus: no "inf" or "nan", no point first.
+    const char* const first_digit = *p == '-' ? p + 1 : p;
+    if (first_digit == end || !is_digit(*first_digit)) return Fast::Other;
     float value = 0.0f;
-    const auto [ptr, ec] = std::from_chars(p, q, value);
-    if (ec != std::errc() || ptr != q) return Fast::Other;
+    const auto [q, ec] = std::from_chars(p, end, value);
+    if (ec != std::errc() || q - p > kFastLength) return Fast::Other;
+    const std::ptrdiff_t length = q - p;
+    if (q != end) {
+      if (!is_separator(static_cast<unsigned char>(*q))) return Fast::Other;
+    } else if (!in.piece_ends_line()) {
+      // The value may go on in the line's next bytes: look again with them,
+      // unless the line ends right there and the value stands as converted.
+      if (!in.extend()) return Fast::ReadFailed;
+      if (!in.piece_ends_line()) continue;
+    }
     x = value;
-    in.move_to(q);
+    in.move_to(in.here() + length);
     return Fast::Done;
   }
 }
