@@ -16,6 +16,7 @@
 #include <string>
 
 #include "e2e/expected_dialogue.h"
+#include "e2e/expected_frame.h"
 #include "e2e/expected_report.h"
 #include "e2e/harness.h"
 #include "verify/reference_forms.h"
@@ -26,47 +27,10 @@ namespace d = expected_dialogue;
 namespace r = expected;
 using e2e::lines;
 
-std::string banner() {
-  return lines({
-      std::string(18, ' ') + "***PROGRAMA VIRAXIAL***",
-      std::string(14, ' ') + std::string(r::kCredit1),
-      std::string(13, ' ') + std::string(r::kCredit2),
-      std::string(17, ' ') + std::string(r::kCredit3),
-      "",
-      " ESTE PROGRAMA TRANSFORMA UN TENSOR, EXPRESADO EN EL SISTEMA COORDENADO x-y-z,",
-      " A OTRO SISTEMA CARTESIANO: x'''-y'''-z''' DEFINIDO POR TRES GIROS CONSECUTIVOS (VER "
-      "PROBLEMA 2 PARA CASA EN EL CAPITULO 2)",
-      "",
-  });
-}
-
-std::string instructions() {
-  return lines({
-      " EL USUARIO DEBE:",
-      "",
-      "(a) INTRODUCIR LOS TRES ANGULOS DE GIRO: TETA, BETA Y PSI",
-      "(b) INDICAR SI SE DESEA TRANSFORMAR UN TENSOR DE FUERZA, DE TENSIONES O DE DEFORMACIONES",
-      "    Y",
-      "(c) INTRODUCIR LAS COMPONENTES DEL VECTOR FUERZA, DEL TENSOR DE TENSIONES O DE "
-      "DEFORMACIONES",
-      "    APROPIADAMENTE.",
-      "",
-      "ESTA INFORMACION PUEDE SER PROPORCIONADA A TRAVES DEL TECLADO",
-      "O LEIDA DESDE UN ARCHIVO",
-      "",
-  });
-}
-
-// Free-form texts: one blank in front of each.
-std::string closing_lines() {
-  return lines({
-      "   TRABAJO TERMINADO CON NORMALIDAD",
-      "   LOS RESULTADOS SE SALVARON EN EL ARCHIVO \"answer.txt\"",
-      "   PRESIONE CUALQUIER TECLA PARA TERMINAR EL PROGRAMA",
-  });
-}
-
-const std::string kPausePrompt = "viraxial Pause - Enter command<CR> or <CR> to continue.\n";
+using expected_frame::banner;
+using expected_frame::closing_lines;
+using expected_frame::instructions;
+using expected_frame::kPausePrompt;
 
 // The rotation of 30, 45 and 60 degrees in exact arithmetic.
 struct Exact {

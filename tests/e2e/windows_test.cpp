@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "e2e/expected_frame.h"
 #include "e2e/harness.h"
 
 namespace {
 
 using e2e::typed;
 
-const char* const kPrompt = "viraxial Pause - Enter command<CR> or <CR> to continue.\n";
+const std::string& kPrompt = expected_frame::kPausePrompt;
 const char* const kAngleQuestion = " LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO? (S/N)";
 
 #define SKIP_UNLESS_WINDOWS_BUILD()                                                    \
