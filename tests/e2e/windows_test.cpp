@@ -36,15 +36,15 @@ std::string windows_command() {
   return run == nullptr ? std::string() : std::string(run);
 }
 
-// Runs the spec with VIRAXIAL_RUN set to `command` (empty: the native build).
-e2e::RunResult run_with(const std::string& command, const e2e::RunSetup& spec) {
+// Runs the job with VIRAXIAL_RUN set to `command` (empty: the native build).
+e2e::RunResult run_with(const std::string& command, const e2e::RunSetup& job) {
   const std::string saved = windows_command();
   if (command.empty()) {
     unsetenv("VIRAXIAL_RUN");
   } else {
     setenv("VIRAXIAL_RUN", command.c_str(), 1);
   }
-  e2e::RunResult r = e2e::run(spec);
+  e2e::RunResult r = e2e::run(job);
   if (saved.empty()) {
     unsetenv("VIRAXIAL_RUN");
   } else {
@@ -93,11 +93,11 @@ TEST(WindowsBuild, ScriptedRunsGiveTheSameBytesAsTheNativeBuild) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    e2e::RunSetup spec;
-    spec.input = c.input;
-    spec.files = c.files;
-    const e2e::RunResult native = run_with("", spec);
-    const e2e::RunResult windows = run_with(windows_command(), spec);
+    e2e::RunSetup job;
+    job.input = c.input;
+    job.files = c.files;
+    const e2e::RunResult native = run_with("", job);
+    const e2e::RunResult windows = run_with(windows_command(), job);
     EXPECT_FALSE(native.timed_out);
     EXPECT_FALSE(windows.timed_out);
     EXPECT_EQ(windows.out, native.out);
@@ -158,9 +158,9 @@ TEST(WindowsStatus, IsC0000000PlusTheReportNumberInFull) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    e2e::RunSetup spec;
-    spec.input = c.input;
-    const e2e::RunResult r = run_with(command, spec);
+    e2e::RunSetup job;
+    job.input = c.input;
+    const e2e::RunResult r = run_with(command, job);
     EXPECT_FALSE(r.timed_out);
     const std::string expected =
         "status " + std::to_string(static_cast<std::int32_t>(c.status)) + "\r\n";
@@ -188,14 +188,14 @@ TEST(WindowsConsole, ControlCEndsTheRunWithReport200AndStatusC000013A) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    e2e::RunSetup spec;
-    spec.input = c.input;
-    spec.keep_input_open = true;
-    spec.signal = SIGINT;
-    spec.signal_after = c.signal_after;
-    spec.signal_delay = std::chrono::milliseconds(500);
-    spec.timeout = std::chrono::seconds(20);
-    const e2e::RunResult r = e2e::run(spec);
+    e2e::RunSetup job;
+    job.input = c.input;
+    job.keep_input_open = true;
+    job.signal = SIGINT;
+    job.signal_after = c.signal_after;
+    job.signal_delay = std::chrono::milliseconds(500);
+    job.timeout = std::chrono::seconds(20);
+    const e2e::RunResult r = e2e::run(job);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, 0x3A);  // C000013A hexadecimal, low 8 bits
     EXPECT_EQ(r.err, "viraxial-rt: error (200): program aborting due to control-C event\n");
@@ -207,10 +207,10 @@ TEST(WindowsConsole, ControlCEndsTheRunWithReport200AndStatusC000013A) {
 // console and the prompt comes again.
 TEST(WindowsPause, TypedLinesRunInTheCommandInterpreter) {
   SKIP_UNLESS_WINDOWS_BUILD();
-  e2e::RunSetup spec;
-  spec.input = up_to_pause({"1", "1 2 3"}) +
-               typed({"echo hola", " echo  blank in front", "echo %ComSpec%", ""});
-  const e2e::RunResult r = e2e::run(spec);
+  e2e::RunSetup job;
+  job.input = up_to_pause({"1", "1 2 3"}) +
+              typed({"echo hola", " echo  blank in front", "echo %ComSpec%", ""});
+  const e2e::RunResult r = e2e::run(job);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
