@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ratio_report.h"
-#include "textio/format.h"
+#include "text/format.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ const std::vector<float>& values() {
 // "-1.23456E+02".
 bool same_number(float x) {
   char ours[13] = {};
-  textio::format_exponent(x, 12, 6, ours);
+  text::format_exponent(x, 12, 6, ours);
   char theirs[32];
   const int n = std::snprintf(theirs, sizeof theirs, "%12.5E", static_cast<double>(x));
   if (n != 12 || ours[8] != 'E' || theirs[8] != 'E') return false;
@@ -65,7 +65,7 @@ void BM_exponent_12_6(benchmark::State& state) {
   char out[12];
   for (auto _ : state) {
     for (float x : v) {
-      textio::format_exponent(x, 12, 6, out);
+      text::format_exponent(x, 12, 6, out);
       benchmark::DoNotOptimize(out);
       benchmark::ClobberMemory();
     }

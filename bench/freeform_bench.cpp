@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ratio_report.h"
-#include "textio/freeform.h"
-#include "textio/linesource.h"
+#include "text/freeform.h"
+#include "text/linesource.h"
 
 namespace {
 
@@ -76,15 +76,15 @@ const Tokens& tokens() {
 // Reads the whole text with three-target statements; the values read go to
 // `sink` (three per statement), or are only consumed when sink is null.
 std::size_t read_all(const std::string& text, float* sink) {
-  textio::MemoryStream stream(text);
-  static textio::LineSource source;
+  text::MemoryStream stream(text);
+  static text::LineSource source;
   source.reset(&stream);
   float a = 0;
   float b = 0;
   float c = 0;
-  const textio::Target targets[] = {textio::target(a), textio::target(b), textio::target(c)};
+  const text::Target targets[] = {text::target(a), text::target(b), text::target(c)};
   std::size_t statements = 0;
-  while (textio::read_values(source, targets) == textio::ReadStatus::Ok) {
+  while (text::read_values(source, targets) == text::ReadStatus::Ok) {
     if (sink != nullptr) {
       sink[3 * statements] = a;
       sink[3 * statements + 1] = b;
@@ -125,7 +125,7 @@ void BM_from_chars(benchmark::State& state) {
 
 // `blanks` blanks and then "7.5" on one line, made as it is read: the source
 // never holds the line, so only the reader's own work grows with it.
-class BlankLine final : public textio::ByteStream {
+class BlankLine final : public text::ByteStream {
  public:
   explicit BlankLine(std::size_t blanks) : left_(blanks) {}
   long read(char* buffer, std::size_t n) override {
@@ -148,13 +148,13 @@ class BlankLine final : public textio::ByteStream {
 };
 
 void BM_blank_line(benchmark::State& state) {
-  static textio::LineSource source;
+  static text::LineSource source;
   for (auto _ : state) {
     BlankLine stream(static_cast<std::size_t>(state.range(0)));
     source.reset(&stream);
     float x = 0;
-    const textio::Target targets[] = {textio::target(x)};
-    if (textio::read_values(source, targets) != textio::ReadStatus::Ok || x != 7.5f) {
+    const text::Target targets[] = {text::target(x)};
+    if (text::read_values(source, targets) != text::ReadStatus::Ok || x != 7.5f) {
       state.SkipWithError("the value after the blanks was not read");
       break;
     }

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/freeform.h"
-#include "textio/linesource.h"
+#include "text/freeform.h"
+#include "text/linesource.h"
 
 namespace freeform_check {
 
@@ -72,59 +72,59 @@ inline const char* check(const std::uint8_t* data, std::size_t size) {
   // 1. The lines come out as the plain split gives them, whatever the read size.
   {
     const std::vector<std::string> expected = reference_lines(text);
-    textio::MemoryStream stream(text, step);
-    static textio::LineSource source;
+    text::MemoryStream stream(text, step);
+    static text::LineSource source;
     source.reset(&stream);
     std::size_t n = 0;
     for (;;) {
-      textio::LineSource::Status s = source.next_line();
-      if (s == textio::LineSource::Status::Error) return "line source: read error";
-      if (s == textio::LineSource::Status::End) break;
+      text::LineSource::Status s = source.next_line();
+      if (s == text::LineSource::Status::Error) return "line source: read error";
+      if (s == text::LineSource::Status::End) break;
       std::string line;
       std::string_view piece;
       do {
-        if (source.piece(piece) != textio::LineSource::Status::Ok) return "piece: read error";
+        if (source.piece(piece) != text::LineSource::Status::Ok) return "piece: read error";
         line.append(piece);
       } while (!piece.empty());
       if (n >= expected.size() || line != expected[n]) return "line source: wrong line";
       ++n;
     }
     if (n != expected.size()) return "line source: lines missing";
-    if (source.next_line() != textio::LineSource::Status::End) return "line source: end not kept";
+    if (source.next_line() != text::LineSource::Status::End) return "line source: end not kept";
   }
 
   // 2. Statements over the whole input end, one line at least each.
   {
-    textio::MemoryStream stream(text, step);
-    static textio::LineSource source;
+    text::MemoryStream stream(text, step);
+    static text::LineSource source;
     source.reset(&stream);
     float x[3] = {1.0f, 2.0f, 3.0f};
     std::int32_t code = 7;
-    const textio::Target mixed[4] = {textio::target(x[0]), textio::target(code),
-                                     textio::target(x[1]), textio::target(x[2])};
+    const text::Target mixed[4] = {text::target(x[0]), text::target(code), text::target(x[1]),
+                                   text::target(x[2])};
     const std::size_t lines = reference_lines(text).size();
     std::size_t statements = 0;
     for (;;) {
       if (++statements > lines + 2) return "reader: more statements than lines";
-      textio::ReadStatus s;
+      text::ReadStatus s;
       switch ((mode >> 3) & 3) {
         case 0:
-          s = textio::read_values(source, std::span(mixed, 4));
+          s = text::read_values(source, std::span(mixed, 4));
           break;
         case 1:
-          s = textio::read_values(source, std::span(mixed + 1, 1));
+          s = text::read_values(source, std::span(mixed + 1, 1));
           break;
         case 2: {
           char answer = 0;
-          s = textio::read_character(source, answer);
+          s = text::read_character(source, answer);
           break;
         }
         default:
-          s = textio::read_values(source, std::span(mixed, 1));
+          s = text::read_values(source, std::span(mixed, 1));
           break;
       }
-      if (s == textio::ReadStatus::End) break;
-      if (s == textio::ReadStatus::ReadError) return "reader: read error";
+      if (s == text::ReadStatus::End) break;
+      if (s == text::ReadStatus::ReadError) return "reader: read error";
     }
   }
 
@@ -134,29 +134,29 @@ inline const char* check(const std::uint8_t* data, std::size_t size) {
     errno = 0;
     const float want = std::strtof(copy.c_str(), nullptr);
     const bool too_large = errno == ERANGE && std::isinf(want);
-    textio::MemoryStream stream(text, step);
-    static textio::LineSource source;
+    text::MemoryStream stream(text, step);
+    static text::LineSource source;
     source.reset(&stream);
     float got = 42.0f;
-    const textio::Target one[1] = {textio::target(got)};
-    const textio::ReadStatus s = textio::read_values(source, std::span(one, 1));
+    const text::Target one[1] = {text::target(got)};
+    const text::ReadStatus s = text::read_values(source, std::span(one, 1));
     if (too_large) {
-      if (s != textio::ReadStatus::ConversionError) return "real: overflow not reported";
+      if (s != text::ReadStatus::ConversionError) return "real: overflow not reported";
     } else {
-      if (s != textio::ReadStatus::Ok) return "real: valid number refused";
+      if (s != text::ReadStatus::Ok) return "real: valid number refused";
       if (std::memcmp(&got, &want, sizeof got) != 0) return "real: not the nearest float";
     }
     // Digits alone for the integer: the value, or a conversion error beyond 32 bits.
     if (copy.find_first_of(".eE") == std::string::npos && copy.size() <= 18) {
       const long long v = std::strtoll(copy.c_str(), nullptr, 10);
-      textio::MemoryStream again(text, step);
+      text::MemoryStream again(text, step);
       source.reset(&again);
       std::int32_t i = 5;
-      const textio::Target code[1] = {textio::target(i)};
-      const textio::ReadStatus t = textio::read_values(source, std::span(code, 1));
+      const text::Target code[1] = {text::target(i)};
+      const text::ReadStatus t = text::read_values(source, std::span(code, 1));
       if (v < INT32_MIN || v > INT32_MAX) {
-        if (t != textio::ReadStatus::ConversionError) return "integer: range not checked";
-      } else if (t != textio::ReadStatus::Ok || i != v) {
+        if (t != text::ReadStatus::ConversionError) return "integer: range not checked";
+      } else if (t != text::ReadStatus::Ok || i != v) {
         return "integer: wrong value";
       }
     }

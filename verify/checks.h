@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "textio/format.h"
-#include "textio/freeform.h"
-#include "textio/linesource.h"
+#include "text/format.h"
+#include "text/freeform.h"
+#include "text/linesource.h"
 #include "verify/reference_forms.h"
 
 namespace verify {
@@ -39,28 +39,28 @@ class Checker {
       std::string expected =
           f.exponent ? reference::exponent(x, f.w, f.d) : reference::fixed(x, f.w, f.d);
       if (f.exponent) {
-        textio::format_exponent(x, f.w, f.d, out);
+        text::format_exponent(x, f.w, f.d, out);
       } else {
-        textio::format_fixed(x, f.w, f.d, out);
+        text::format_fixed(x, f.w, f.d, out);
       }
       std::string_view got(out, static_cast<std::size_t>(f.w));
       if (got != expected) return differ(what, bits, f.name, got, expected);
     }
-    textio::format_free_real(x, out);
-    std::string_view text(out, textio::kFreeRealWidth);
+    text::format_free_real(x, out);
+    std::string_view text(out, text::kFreeRealWidth);
     std::string expected = reference::free_real(x);
     if (text != expected) return differ(what, bits, "free-form real", text, expected);
     if (!std::isfinite(x)) return true;
 
     // Read the written text back as the program reads a file.
     std::string line(text);
-    textio::MemoryStream stream(line);
+    text::MemoryStream stream(line);
     source_.reset(&stream);
     float read = -12345.0f;
-    textio::Target target = textio::target(read);
-    textio::ReadStatus status = textio::read_values(source_, {&target, 1});
+    text::Target target = text::target(read);
+    text::ReadStatus status = text::read_values(source_, {&target, 1});
     float nearest = std::strtof(line.c_str(), nullptr);
-    if (status != textio::ReadStatus::Ok ||
+    if (status != text::ReadStatus::Ok ||
         std::bit_cast<std::uint32_t>(read) != std::bit_cast<std::uint32_t>(nearest)) {
       char got[64], want[64];
       std::snprintf(got, sizeof got, "status %d, %08X", static_cast<int>(status),
@@ -81,7 +81,7 @@ class Checker {
     return false;
   }
 
-  textio::LineSource source_;
+  text::LineSource source_;
 };
 
 }  // namespace verify

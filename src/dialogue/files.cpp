@@ -3,35 +3,36 @@
 #include <cstdint>
 
 #include "dialogue/dialogue.h"
-#include "textio/channel.h"
-#include "textio/freeform.h"
-#include "textio/statement.h"
+#include "runtime/statements.h"
+#include "runtime/units.h"
+#include "text/freeform.h"
+#include "text/statement.h"
 
 namespace dialogue {
 
 namespace {
 
-using textio::end;
-using textio::free_integer;
-using textio::free_real;
-using textio::kConsole;
-using textio::kDataFile;
-using textio::target;
-using textio::text;
+using runtime::kConsole;
+using runtime::kDataFile;
+using text::end;
+using text::free_integer;
+using text::free_real;
+using text::target;
+using text::text;
 
 constexpr const char* kAnglesFile = "Angles.txt";
 constexpr const char* kTensorFile = "Tensor.txt";
 
 // A missing or empty file, too few values, an invalid value or a failed open
 // all end here, and the block says that no file exists.
-constexpr textio::Branches kToApology{.failure = true, .end = true};
+constexpr runtime::Branches kToApology{.failure = true, .end = true};
 
 // empty; empty; "         ***LO SIENTO!!***"; empty;
 // "  NO EXISTE UN ARCHIVO QUE CONTENGA LOS ANGULOS DE GIRO";
 // "  DEBE INTRODUCIR LOS ANGULOS REQUERIDOS A TRAVES DEL TECLADO";
 // "    (SE CREARA UN ARCHIVO PARA USO POSTERIOR)"; empty
 // clang-format off
-constexpr textio::Item kAnglesApology[] = {
+constexpr text::Item kAnglesApology[] = {
     end(),
     end(),
     text("         ***LO SIENTO!!***"), end(),
@@ -47,7 +48,7 @@ constexpr textio::Item kAnglesApology[] = {
 // "    DEBE INTRODUCIR LAS COMPONENTES DEL TENSOR A TRAVES DEL TECLADO";
 // "    (SE CREARA UN ARCHIVO PARA USO POSTERIOR)"; empty; empty
 // clang-format off
-constexpr textio::Item kTensorApology[] = {
+constexpr text::Item kTensorApology[] = {
     end(),
     end(),
     text("                 ***LO SIENTO!!***"), end(),
@@ -61,64 +62,65 @@ constexpr textio::Item kTensorApology[] = {
 
 // Closing a channel whose open failed does nothing; a file the open has just
 // created stays on disk, empty.
-bool apologize(std::span<const textio::Item> block) {
-  textio::close_unit(kDataFile);
-  textio::write_edited(kConsole, block);
+bool apologize(std::span<const text::Item> block) {
+  runtime::close_unit(kDataFile);
+  runtime::write_edited(kConsole, block);
   return false;
 }
 
 }  // namespace
 
 bool read_angles(float& TETA, float& BETA, float& PSI) {
-  if (!textio::open_unknown(kDataFile, kAnglesFile, /*failure_branch=*/true)) {
+  if (!runtime::open_unknown(kDataFile, kAnglesFile, /*failure_branch=*/true)) {
     return apologize(kAnglesApology);
   }
-  if (textio::read_free(kDataFile, {target(TETA), target(BETA), target(PSI)}, kToApology) !=
-      textio::ReadOutcome::Ok) {
+  if (runtime::read_free(kDataFile, {target(TETA), target(BETA), target(PSI)}, kToApology) !=
+      runtime::ReadOutcome::Ok) {
     return apologize(kAnglesApology);
   }
-  textio::close_unit(kDataFile);
+  runtime::close_unit(kDataFile);
   return true;
 }
 
-void save_angles(float& TETA, float& BETA, float& PSI) {
-  textio::open_unknown(kDataFile, kAnglesFile);
-  textio::write_free(kDataFile, {free_real(TETA), free_real(BETA), free_real(PSI)});
-  textio::close_unit(kDataFile);
+void save_angles(const float& TETA, const float& BETA, const float& PSI) {
+  runtime::open_unknown(kDataFile, kAnglesFile);
+  runtime::write_free(kDataFile, {free_real(TETA), free_real(BETA), free_real(PSI)});
+  runtime::close_unit(kDataFile);
 }
 
 bool read_quantity(std::int32_t& ITYPE, rotation::Vec3& FVEC, rotation::Mat3& TENS) {
-  if (!textio::open_unknown(kDataFile, kTensorFile, /*failure_branch=*/true)) {
+  if (!runtime::open_unknown(kDataFile, kTensorFile, /*failure_branch=*/true)) {
     return apologize(kTensorApology);
   }
-  if (textio::read_free(kDataFile, {target(ITYPE)}, kToApology) != textio::ReadOutcome::Ok) {
+  if (runtime::read_free(kDataFile, {target(ITYPE)}, kToApology) != runtime::ReadOutcome::Ok) {
     return apologize(kTensorApology);
   }
   // The code is not range-checked here: every code but 1 is read as a tensor.
   // The components have no branches: a short or bad file ends the program.
   if (ITYPE == 1) {
-    textio::read_free(kDataFile, {target(FVEC(1)), target(FVEC(2)), target(FVEC(3))});
+    runtime::read_free(kDataFile, {target(FVEC(1)), target(FVEC(2)), target(FVEC(3))});
   } else {
     for (std::int32_t i = 1; i <= 3; ++i) {
-      textio::read_free(kDataFile, {target(TENS(i, 1)), target(TENS(i, 2)), target(TENS(i, 3))});
+      runtime::read_free(kDataFile, {target(TENS(i, 1)), target(TENS(i, 2)), target(TENS(i, 3))});
     }
   }
-  textio::close_unit(kDataFile);
+  runtime::close_unit(kDataFile);
   return true;
 }
 
-void save_quantity(std::int32_t& ITYPE, rotation::Vec3& FVEC, rotation::Mat3& TENS) {
-  textio::open_unknown(kDataFile, kTensorFile);
-  textio::write_free(kDataFile, {free_integer(ITYPE)});
+void save_quantity(const std::int32_t& ITYPE, const rotation::Vec3& FVEC,
+                   const rotation::Mat3& TENS) {
+  runtime::open_unknown(kDataFile, kTensorFile);
+  runtime::write_free(kDataFile, {free_integer(ITYPE)});
   if (ITYPE == 1) {
-    textio::write_free(kDataFile, {free_real(FVEC(1)), free_real(FVEC(2)), free_real(FVEC(3))});
+    runtime::write_free(kDataFile, {free_real(FVEC(1)), free_real(FVEC(2)), free_real(FVEC(3))});
   } else {
     for (std::int32_t i = 1; i <= 3; ++i) {
-      textio::write_free(kDataFile,
-                         {free_real(TENS(i, 1)), free_real(TENS(i, 2)), free_real(TENS(i, 3))});
+      runtime::write_free(kDataFile,
+                          {free_real(TENS(i, 1)), free_real(TENS(i, 2)), free_real(TENS(i, 3))});
     }
   }
-  textio::close_unit(kDataFile);
+  runtime::close_unit(kDataFile);
 }
 
 }  // namespace dialogue

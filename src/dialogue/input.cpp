@@ -12,30 +12,32 @@
 #include <span>
 
 #include "dialogue/dialogue.h"
+#include "rotation/model.h"
 #include "rotation/rotation.h"
-#include "textio/channel.h"
-#include "textio/failure.h"
-#include "textio/freeform.h"
-#include "textio/statement.h"
+#include "runtime/failure.h"
+#include "runtime/statements.h"
+#include "runtime/units.h"
+#include "text/freeform.h"
+#include "text/statement.h"
 
 namespace dialogue {
 
 namespace {
 
-using textio::end;
-using textio::exponent;
-using textio::fixed;
-using textio::group;
-using textio::kConsole;
-using textio::kKeyboard;
-using textio::move;
-using textio::target;
-using textio::text;
+using runtime::kConsole;
+using runtime::kKeyboard;
+using text::end;
+using text::exponent;
+using text::fixed;
+using text::group;
+using text::move;
+using text::target;
+using text::text;
 
 // The yes/no question at one of its places: the step for yes, the step for
 // no, and the step a wrong answer goes back to (after the error block).
 template <typename Step>
-Step ask(std::span<const textio::Item> question, Step on_yes, Step on_no, Step on_wrong) {
+Step ask(std::span<const text::Item> question, Step on_yes, Step on_no, Step on_wrong) {
   switch (ask_yes_no(question)) {
     case Answer::Yes:
       return on_yes;
@@ -50,7 +52,7 @@ Step ask(std::span<const textio::Item> question, Step on_yes, Step on_no, Step o
 // empty; "    SON CORRECTOS ESTOS DATOS? (S/N)"; empty
 // (the angle confirmation and the three quantity confirmations)
 // clang-format off
-constexpr textio::Item kConfirmation[] = {
+constexpr text::Item kConfirmation[] = {
     end(),
     text("    SON CORRECTOS ESTOS DATOS? (S/N)"), end(),
 };
@@ -61,25 +63,25 @@ constexpr textio::Item kConfirmation[] = {
 
 // empty; " LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO? (S/N)"; empty
 // clang-format off
-constexpr textio::Item kAngleSource[] = {
+constexpr text::Item kAngleSource[] = {
     end(),
     text(" LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO? (S/N)"), end(),
 };
 
 // empty; "   INTRODUZCA EL ANGULO TETA (EN GRADOS)"; empty
-constexpr textio::Item kTetaPrompt[] = {
+constexpr text::Item kTetaPrompt[] = {
     end(),
     text("   INTRODUZCA EL ANGULO TETA (EN GRADOS)"), end(),
 };
 
 // empty; "   INTRODUZCA EL ANGULO BETA (EN GRADOS)"; empty
-constexpr textio::Item kBetaPrompt[] = {
+constexpr text::Item kBetaPrompt[] = {
     end(),
     text("   INTRODUZCA EL ANGULO BETA (EN GRADOS)"), end(),
 };
 
 // empty; "   INTRODUZCA EL ANGULO PSI (EN GRADOS)"; empty
-constexpr textio::Item kPsiPrompt[] = {
+constexpr text::Item kPsiPrompt[] = {
     end(),
     text("   INTRODUZCA EL ANGULO PSI (EN GRADOS)"), end(),
 };
@@ -88,7 +90,7 @@ constexpr textio::Item kPsiPrompt[] = {
 // "     TETA = ", fixed 6.1, " GRADOS";
 // "     BETA = ", fixed 6.1, " GRADOS";
 // "      PSI = ", fixed 6.1, " GRADOS"; empty
-constexpr textio::Item kAngleEcho[] = {
+constexpr text::Item kAngleEcho[] = {
     end(),
     text(" LOS ANGULOS INTRODUCIDOS SON:"), end(),
     end(),
@@ -122,16 +124,16 @@ void angle_section(float& TETA, float& BETA, float& PSI, float& TETAR, float& BE
         break;
       case AngleStep::Keyboard:
         // One statement per angle, so each starts on a fresh line.
-        textio::write_edited(kConsole, kTetaPrompt);
-        textio::read_free(kKeyboard, {target(TETA)});
-        textio::write_edited(kConsole, kBetaPrompt);
-        textio::read_free(kKeyboard, {target(BETA)});
-        textio::write_edited(kConsole, kPsiPrompt);
-        textio::read_free(kKeyboard, {target(PSI)});
+        runtime::write_edited(kConsole, kTetaPrompt);
+        runtime::read_free(kKeyboard, {target(TETA)});
+        runtime::write_edited(kConsole, kBetaPrompt);
+        runtime::read_free(kKeyboard, {target(BETA)});
+        runtime::write_edited(kConsole, kPsiPrompt);
+        runtime::read_free(kKeyboard, {target(PSI)});
         step = AngleStep::Echo;
         break;
       case AngleStep::Echo:
-        textio::write_edited(kConsole, kAngleEcho, {TETA, BETA, PSI});
+        runtime::write_edited(kConsole, kAngleEcho, {TETA, BETA, PSI});
         step = AngleStep::Confirm;
         break;
       case AngleStep::Confirm:
@@ -161,7 +163,7 @@ void angle_section(float& TETA, float& BETA, float& PSI, float& TETAR, float& BE
 // clang-format off
 
 // empty; " SE DEFINIRA EL TENSOR DESDE UN ARCHIVO? (S/N)"; empty
-constexpr textio::Item kQuantitySource[] = {
+constexpr text::Item kQuantitySource[] = {
     end(),
     text(" SE DEFINIRA EL TENSOR DESDE UN ARCHIVO? (S/N)"), end(),
 };
@@ -169,7 +171,7 @@ constexpr textio::Item kQuantitySource[] = {
 // empty; "   INDIQUE EL TIPO DE TENSOR QUE DESEA TRANSFORMAR:"; empty;
 // "      1 = VECTOR DE FUERZAS"; "      2 = TENSOR DE TENSIONES";
 // "      3 = TENSOR DE DEFORMACIONES"; empty
-constexpr textio::Item kTypeMenu[] = {
+constexpr text::Item kTypeMenu[] = {
     end(),
     text("   INDIQUE EL TIPO DE TENSOR QUE DESEA TRANSFORMAR:"), end(),
     end(),
@@ -181,7 +183,7 @@ constexpr textio::Item kTypeMenu[] = {
 // empty; "   ***ERROR***"; empty;
 // "    DEBE INDICAR EL TIPO DE TENSOR QUE DESEA TRANSFORMAR";
 // "    INTRODUCIENDO ALGUNO DE LOS NUMEROS 1, 2, 3"; empty
-constexpr textio::Item kTypeError[] = {
+constexpr text::Item kTypeError[] = {
     end(),
     text("   ***ERROR***"), end(),
     end(),
@@ -190,7 +192,7 @@ constexpr textio::Item kTypeError[] = {
 };
 
 // empty; "   INTRODUZCA LAS COMPONENTES DEL VECTOR FUERZA Fx, Fy, Y Fz"; empty
-constexpr textio::Item kForcePrompt[] = {
+constexpr text::Item kForcePrompt[] = {
     end(),
     text("   INTRODUZCA LAS COMPONENTES DEL VECTOR FUERZA Fx, Fy, Y Fz"), end(),
 };
@@ -199,7 +201,7 @@ constexpr textio::Item kForcePrompt[] = {
 // "   QUE POSEE LAS SIGUIENTES COMPONENTES?:"; empty;
 // "    Fx = ", exponent 12.6; "    Fy = ", exponent 12.6;
 // "    Fz = ", exponent 12.6; empty
-constexpr textio::Item kForceEcho[] = {
+constexpr text::Item kForceEcho[] = {
     end(),
     text(" DESEA TRANSFORMAR EL VECTOR FUERZA"), end(),
     text("   QUE POSEE LAS SIGUIENTES COMPONENTES?:"), end(),
@@ -210,34 +212,34 @@ constexpr textio::Item kForceEcho[] = {
 };
 
 // empty; " INTRODUZCA LAS TRES TENSIONES NORMALES SIGMAxx, SIGMAyy, Y SIGMAzz"; empty
-constexpr textio::Item kNormalStressPrompt[] = {
+constexpr text::Item kNormalStressPrompt[] = {
     end(),
     text(" INTRODUZCA LAS TRES TENSIONES NORMALES SIGMAxx, SIGMAyy, Y SIGMAzz"), end(),
 };
 
 // empty; " INTRODUZCA LAS TRES TENSIONES CORTANTES TAUxy, TAUxz, Y TAUyz"; empty
-constexpr textio::Item kShearStressPrompt[] = {
+constexpr text::Item kShearStressPrompt[] = {
     end(),
     text(" INTRODUZCA LAS TRES TENSIONES CORTANTES TAUxy, TAUxz, Y TAUyz"), end(),
 };
 
 // empty; " DESEA TRANSFORMAR UN TENSOR DE TENSIONES CON LAS SIGUIENTES COMPONENTES?:";
 // empty; empty
-constexpr textio::Item kStressEchoHeader[] = {
+constexpr text::Item kStressEchoHeader[] = {
     end(),
     text(" DESEA TRANSFORMAR UN TENSOR DE TENSIONES CON LAS SIGUIENTES COMPONENTES?:"), end(),
     end(),
 };
 
 // empty; " INTRODUZCA LAS TRES DEFORMACIONES LONGITUDINALES EPSxx, EPSyy, EPSzz"; empty
-constexpr textio::Item kNormalStrainPrompt[] = {
+constexpr text::Item kNormalStrainPrompt[] = {
     end(),
     text(" INTRODUZCA LAS TRES DEFORMACIONES LONGITUDINALES EPSxx, EPSyy, EPSzz"), end(),
 };
 
 // empty; " INTRODUZCA LAS TRES DEFORMACIONES ANGULARES INGENIERILES";
 // "   GAMMAxy, GAMMAxz, GAMMAyz"; empty
-constexpr textio::Item kShearStrainPrompt[] = {
+constexpr text::Item kShearStrainPrompt[] = {
     end(),
     text(" INTRODUZCA LAS TRES DEFORMACIONES ANGULARES INGENIERILES"), end(),
     text("   GAMMAxy, GAMMAxz, GAMMAyz"), end(),
@@ -246,7 +248,7 @@ constexpr textio::Item kShearStrainPrompt[] = {
 // empty; " DESEA TRANSFORMAR UN TENSOR DE DEFORMACIONES DE LAS SIGUIENTES COMPONENTES?:";
 // " (NOTA: LAS COMPONENTES TENSORIALES SE MUESTRAN MAS ABAJO)"; empty; empty
 // The A of "MAS" carries an acute accent: the single byte C1 (ISO 8859-1).
-constexpr textio::Item kStrainEchoHeader[] = {
+constexpr text::Item kStrainEchoHeader[] = {
     end(),
     text(" DESEA TRANSFORMAR UN TENSOR DE DEFORMACIONES DE LAS SIGUIENTES COMPONENTES?:"), end(),
     text(" (NOTA: LAS COMPONENTES TENSORIALES SE MUESTRAN M\xC1" "S ABAJO)"), end(),
@@ -254,12 +256,12 @@ constexpr textio::Item kStrainEchoHeader[] = {
 };
 
 // One record: a move of 4, then three times exponent 12.5 and a move of 2.
-constexpr textio::Item kTensorRow[] = {
+constexpr text::Item kTensorRow[] = {
     move(4), group(3, 2), exponent(12, 5), move(2),
 };
 
 // Four record ends: five empty records.
-constexpr textio::Item kFinish[] = {
+constexpr text::Item kFinish[] = {
     end(),
     end(),
     end(),
@@ -270,7 +272,7 @@ constexpr textio::Item kFinish[] = {
 
 void write_tensor_rows(rotation::Mat3& TENS) {
   for (std::int32_t i = 1; i <= 3; ++i) {
-    textio::write_edited(kConsole, kTensorRow, {TENS(i, 1), TENS(i, 2), TENS(i, 3)});
+    runtime::write_edited(kConsole, kTensorRow, {TENS(i, 1), TENS(i, 2), TENS(i, 3)});
   }
 }
 
@@ -278,10 +280,9 @@ void write_tensor_rows(rotation::Mat3& TENS) {
 // single-precision 2.0, evaluated in double precision and rounded once when
 // stored. Only the upper members; the copies follow.
 void halve_shear(rotation::Mat3& TENS) {
-  constexpr float kTwo = 2.0f;
-  TENS(1, 2) = static_cast<float>(static_cast<double>(TENS(1, 2)) / static_cast<double>(kTwo));
-  TENS(1, 3) = static_cast<float>(static_cast<double>(TENS(1, 3)) / static_cast<double>(kTwo));
-  TENS(2, 3) = static_cast<float>(static_cast<double>(TENS(2, 3)) / static_cast<double>(kTwo));
+  TENS(1, 2) = rotation::halved(TENS(1, 2));
+  TENS(1, 3) = rotation::halved(TENS(1, 3));
+  TENS(2, 3) = rotation::halved(TENS(2, 3));
 }
 
 // The lower members become exact copies of the upper ones, once those are final.
@@ -320,7 +321,7 @@ QuantityStep echo_for(std::int32_t ITYPE) {
 void quantity_section(rotation::Vec3& FVEC, rotation::Mat3& TENS, std::int32_t& ITYPE) {
   // A bad menu entry is a wrong code; the end of the input still ends the
   // program. The component reads have no branches at all.
-  constexpr textio::Branches kMenuBranches{.failure = true, .end = false};
+  constexpr runtime::Branches kMenuBranches{.failure = true, .end = false};
 
   QuantityStep step = QuantityStep::Source;
   while (step != QuantityStep::Done) {
@@ -334,10 +335,10 @@ void quantity_section(rotation::Vec3& FVEC, rotation::Mat3& TENS, std::int32_t& 
         step = read_quantity(ITYPE, FVEC, TENS) ? echo_for(ITYPE) : QuantityStep::Menu;
         break;
       case QuantityStep::Menu:
-        textio::write_edited(kConsole, kTypeMenu);
-        if (textio::read_free(kKeyboard, {target(ITYPE)}, kMenuBranches) ==
-            textio::ReadOutcome::Failure) {
-          textio::write_edited(kConsole, kTypeError);
+        runtime::write_edited(kConsole, kTypeMenu);
+        if (runtime::read_free(kKeyboard, {target(ITYPE)}, kMenuBranches) ==
+            runtime::ReadOutcome::Failure) {
+          runtime::write_edited(kConsole, kTypeError);
           step = QuantityStep::Menu;
         } else {
           // A lone slash leaves ITYPE as it was and is judged like a typed code.
@@ -352,7 +353,7 @@ void quantity_section(rotation::Vec3& FVEC, rotation::Mat3& TENS, std::int32_t& 
         } else if (ITYPE == 3) {
           step = QuantityStep::StrainEntry;
         } else {
-          textio::write_edited(kConsole, kTypeError);
+          runtime::write_edited(kConsole, kTypeError);
           step = QuantityStep::Menu;
         }
         break;
@@ -360,12 +361,12 @@ void quantity_section(rotation::Vec3& FVEC, rotation::Mat3& TENS, std::int32_t& 
       // A "no" at any confirmation goes back to the type menu, never to the
       // source question; a wrong answer repeats the whole echo of its type.
       case QuantityStep::ForceEntry:
-        textio::write_edited(kConsole, kForcePrompt);
-        textio::read_free(kKeyboard, {target(FVEC(1)), target(FVEC(2)), target(FVEC(3))});
+        runtime::write_edited(kConsole, kForcePrompt);
+        runtime::read_free(kKeyboard, {target(FVEC(1)), target(FVEC(2)), target(FVEC(3))});
         step = QuantityStep::ForceEcho;
         break;
       case QuantityStep::ForceEcho:
-        textio::write_edited(kConsole, kForceEcho, {FVEC(1), FVEC(2), FVEC(3)});
+        runtime::write_edited(kConsole, kForceEcho, {FVEC(1), FVEC(2), FVEC(3)});
         step = QuantityStep::ForceConfirm;
         break;
       case QuantityStep::ForceConfirm:
@@ -374,15 +375,15 @@ void quantity_section(rotation::Vec3& FVEC, rotation::Mat3& TENS, std::int32_t& 
         break;
 
       case QuantityStep::StressEntry:
-        textio::write_edited(kConsole, kNormalStressPrompt);
-        textio::read_free(kKeyboard, {target(TENS(1, 1)), target(TENS(2, 2)), target(TENS(3, 3))});
-        textio::write_edited(kConsole, kShearStressPrompt);
-        textio::read_free(kKeyboard, {target(TENS(1, 2)), target(TENS(1, 3)), target(TENS(2, 3))});
+        runtime::write_edited(kConsole, kNormalStressPrompt);
+        runtime::read_free(kKeyboard, {target(TENS(1, 1)), target(TENS(2, 2)), target(TENS(3, 3))});
+        runtime::write_edited(kConsole, kShearStressPrompt);
+        runtime::read_free(kKeyboard, {target(TENS(1, 2)), target(TENS(1, 3)), target(TENS(2, 3))});
         mirror_shear(TENS);
         step = QuantityStep::StressEcho;
         break;
       case QuantityStep::StressEcho:
-        textio::write_edited(kConsole, kStressEchoHeader);
+        runtime::write_edited(kConsole, kStressEchoHeader);
         write_tensor_rows(TENS);
         step = QuantityStep::StressConfirm;
         break;
@@ -392,16 +393,16 @@ void quantity_section(rotation::Vec3& FVEC, rotation::Mat3& TENS, std::int32_t& 
         break;
 
       case QuantityStep::StrainEntry:
-        textio::write_edited(kConsole, kNormalStrainPrompt);
-        textio::read_free(kKeyboard, {target(TENS(1, 1)), target(TENS(2, 2)), target(TENS(3, 3))});
-        textio::write_edited(kConsole, kShearStrainPrompt);
-        textio::read_free(kKeyboard, {target(TENS(1, 2)), target(TENS(1, 3)), target(TENS(2, 3))});
+        runtime::write_edited(kConsole, kNormalStrainPrompt);
+        runtime::read_free(kKeyboard, {target(TENS(1, 1)), target(TENS(2, 2)), target(TENS(3, 3))});
+        runtime::write_edited(kConsole, kShearStrainPrompt);
+        runtime::read_free(kKeyboard, {target(TENS(1, 2)), target(TENS(1, 3)), target(TENS(2, 3))});
         halve_shear(TENS);
         mirror_shear(TENS);
         step = QuantityStep::StrainEcho;
         break;
       case QuantityStep::StrainEcho:
-        textio::write_edited(kConsole, kStrainEchoHeader);
+        runtime::write_edited(kConsole, kStrainEchoHeader);
         write_tensor_rows(TENS);
         step = QuantityStep::StrainConfirm;
         break;
@@ -411,7 +412,7 @@ void quantity_section(rotation::Vec3& FVEC, rotation::Mat3& TENS, std::int32_t& 
         break;
 
       case QuantityStep::Finish:
-        textio::write_edited(kConsole, kFinish);
+        runtime::write_edited(kConsole, kFinish);
         save_quantity(ITYPE, FVEC, TENS);
         step = QuantityStep::Done;
         break;
@@ -425,7 +426,7 @@ void quantity_section(rotation::Vec3& FVEC, rotation::Mat3& TENS, std::int32_t& 
 
 void INPUT(float& TETA, float& BETA, float& PSI, float& TETAR, float& BETAR, float& PSIR,
            rotation::Vec3& FVEC, rotation::Mat3& TENS, std::int32_t& ITYPE) {
-  textio::RoutineScope scope("INPUT", "input.cpp");
+  runtime::RoutineScope scope("INPUT", "input.cpp");
   angle_section(TETA, BETA, PSI, TETAR, BETAR, PSIR);
   quantity_section(FVEC, TENS, ITYPE);
 }

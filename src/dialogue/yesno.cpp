@@ -1,22 +1,23 @@
 // The yes/no question and its error block.
 #include "dialogue/dialogue.h"
-#include "textio/channel.h"
-#include "textio/freeform.h"
-#include "textio/statement.h"
+#include "runtime/statements.h"
+#include "runtime/units.h"
+#include "text/freeform.h"
+#include "text/statement.h"
 
 namespace dialogue {
 
 namespace {
 
-using textio::end;
-using textio::text;
+using text::end;
+using text::text;
 
 // empty; empty; "    ***ERROR!***"; empty;
 // "  POR FAVOR, INTRODUZCA UNA DE LAS DOS RESPUESTAS SIGUIENTES:";
 // `     "S" O "s" (LO CUAL SIGNIFICA "SI"), O`;
 // `     "N" O "n" (LO CUAL SIGNIFICA "NO")`; empty
 // clang-format off
-constexpr textio::Item kAnswerError[] = {
+constexpr text::Item kAnswerError[] = {
     end(),
     end(),
     text("    ***ERROR!***"), end(),
@@ -29,13 +30,13 @@ constexpr textio::Item kAnswerError[] = {
 
 }  // namespace
 
-Answer ask_yes_no(std::span<const textio::Item> question) {
-  textio::write_edited(textio::kConsole, question);
+Answer ask_yes_no(std::span<const text::Item> question) {
+  runtime::write_edited(runtime::kConsole, question);
   // The first character of the line only: no blank is skipped.
-  const char answer = textio::read_answer(textio::kKeyboard);
+  const char answer = runtime::read_answer(runtime::kKeyboard);
   if (answer == 'S' || answer == 's') return Answer::Yes;
   if (answer == 'N' || answer == 'n') return Answer::No;
-  textio::write_edited(textio::kConsole, kAnswerError);
+  runtime::write_edited(runtime::kConsole, kAnswerError);
   return Answer::Wrong;
 }
 

@@ -8,28 +8,30 @@
 #include <span>
 
 #include "report/report.h"
+#include "rotation/model.h"
 #include "rotation/rotation.h"
-#include "textio/channel.h"
-#include "textio/failure.h"
-#include "textio/statement.h"
+#include "runtime/failure.h"
+#include "runtime/statements.h"
+#include "runtime/units.h"
+#include "text/statement.h"
 
 namespace report {
 namespace {
 
 using rotation::Mat3;
 using rotation::Vec3;
-using textio::end;
-using textio::exponent;
-using textio::fixed;
-using textio::group;
-using textio::Item;
-using textio::move;
-using textio::text;
+using text::end;
+using text::exponent;
+using text::fixed;
+using text::group;
+using text::Item;
+using text::move;
+using text::text;
 
 // One statement to the console, then the identical statement to the file.
 void both(std::span<const Item> layout, std::initializer_list<float> values = {}) {
-  textio::write_edited(textio::kConsole, layout, values);
-  textio::write_edited(textio::kAnswerFile, layout, values);
+  runtime::write_edited(runtime::kConsole, layout, values);
+  runtime::write_edited(runtime::kAnswerFile, layout, values);
 }
 
 // ---------------------------------------------------------------- frame
@@ -249,9 +251,9 @@ constexpr Item kStrainInvariants[] = {
 // Tensorial to engineering shear strains, in place: the upper members doubled
 // in single precision, then the lower triangle copied from the upper one.
 void to_engineering(Mat3& M) {
-  M(1, 2) = M(1, 2) * 2.0f;
-  M(1, 3) = M(1, 3) * 2.0f;
-  M(2, 3) = M(2, 3) * 2.0f;
+  M(1, 2) = rotation::doubled(M(1, 2));
+  M(1, 3) = rotation::doubled(M(1, 3));
+  M(2, 3) = rotation::doubled(M(2, 3));
   M(2, 1) = M(1, 2);
   M(3, 1) = M(1, 3);
   M(3, 2) = M(2, 3);
@@ -295,12 +297,13 @@ void result_block(std::int32_t ITYPE, float FMAG, const Vec3& FVECN, const Vec3&
 
 }  // namespace
 
-void OUTPUT(std::int32_t& ITYPE, float& TETA, float& BETA, float& PSI, float& FMAG, Vec3& FVEC,
-            Vec3& FVECN, Vec3& TINV, Mat3& TENS, Mat3& TENSN, Mat3& DCM, Mat3& AXANG) {
-  textio::RoutineScope scope("OUTPUT", "output.cpp");
+void OUTPUT(const std::int32_t& ITYPE, const float& TETA, const float& BETA, const float& PSI,
+            const float& FMAG, const Vec3& FVEC, const Vec3& FVECN, const Vec3& TINV, Mat3& TENS,
+            Mat3& TENSN, const Mat3& DCM, const Mat3& AXANG) {
+  runtime::RoutineScope scope("OUTPUT", "output.cpp");
 
-  textio::open_unknown(textio::kAnswerFile, "answer.txt");
-  textio::write_edited(textio::kAnswerFile, kFileHeader);
+  runtime::open_unknown(runtime::kAnswerFile, "answer.txt");
+  runtime::write_edited(runtime::kAnswerFile, kFileHeader);
 
   echo_block(ITYPE, FVEC, TENS);
 
@@ -315,7 +318,7 @@ void OUTPUT(std::int32_t& ITYPE, float& TETA, float& BETA, float& PSI, float& FM
 
   result_block(ITYPE, FMAG, FVECN, TINV, TENSN);
 
-  textio::close_unit(textio::kAnswerFile);
+  runtime::close_unit(runtime::kAnswerFile);
 }
 
 }  // namespace report

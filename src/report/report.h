@@ -33,8 +33,9 @@ inline constexpr std::string_view kCredit1 = "MECANICA DE SOLIDOS";
 inline constexpr std::string_view kCredit2 = "TRANSFORMACION DE COORDENADAS";
 inline constexpr std::string_view kCredit3 = "PROGRAMA DIDACTICO";
 
-void OUTPUT(std::int32_t& ITYPE, float& TETA, float& BETA, float& PSI, float& FMAG,
-            rotation::Vec3& FVEC, rotation::Vec3& FVECN, rotation::Vec3& TINV, rotation::Mat3& TENS,
-            rotation::Mat3& TENSN, rotation::Mat3& DCM, rotation::Mat3& AXANG);
+void OUTPUT(const std::int32_t& ITYPE, const float& TETA, const float& BETA, const float& PSI,
+            const float& FMAG, const rotation::Vec3& FVEC, const rotation::Vec3& FVECN,
+            const rotation::Vec3& TINV, rotation::Mat3& TENS, rotation::Mat3& TENSN,
+            const rotation::Mat3& DCM, const rotation::Mat3& AXANG);
 
 }  // namespace report

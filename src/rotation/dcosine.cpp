@@ -1,20 +1,11 @@
 // DCOSINE: direction cosines of the new axes x'''-y'''-z''' in the old axes x-y-z,
 // and the nine angles between them.
 #include "rotation/elementary.h"
+#include "rotation/model.h"
 #include "rotation/rotation.h"
 
 namespace rotation {
 namespace {
-
-// Rounds a double-precision value to the single-precision value stored. The value
-// passes through a volatile single-precision object so that no optimisation can
-// drop the rounding: GCC 12 at -O2, vectorising two such roundings side by side
-// whose results are widened again, has been seen to keep the double-precision
-// values instead.
-float r(double x) {
-  volatile float stored = static_cast<float>(x);
-  return stored;
-}
 
 // The elementary functions take the stored single-precision angle exactly and return
 // the double-precision rounding of their value. They are the program's own, the same
@@ -42,7 +33,7 @@ double acos_of(float cosine) {
 
 }  // namespace
 
-void DCOSINE(float& TETAR, float& BETAR, float& PSIR, Mat3& DCM, Mat3& AXANG) {
+void DCOSINE(const float& TETAR, const float& BETAR, const float& PSIR, Mat3& DCM, Mat3& AXANG) {
   const float teta = TETAR;
   const float beta = BETAR;
   const float psi = PSIR;

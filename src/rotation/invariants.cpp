@@ -1,24 +1,13 @@
 // INVAR and MAG: the scalars reported beside the transformed quantity.
 #include <cmath>
 
+#include "rotation/model.h"
 #include "rotation/rotation.h"
 
 namespace rotation {
-namespace {
+namespace {}  // namespace
 
-// Rounds a double-precision value to the single-precision value stored. The value
-// passes through a volatile single-precision object so that no optimisation can
-// drop the rounding: GCC 12 at -O2, vectorising two such roundings side by side
-// whose results are widened again, has been seen to keep the double-precision
-// values instead.
-float r(double x) {
-  volatile float stored = static_cast<float>(x);
-  return stored;
-}
-
-}  // namespace
-
-void INVAR(Mat3& TENSN, Vec3& TINV) {
+void INVAR(const Mat3& TENSN, Vec3& TINV) {
   // Only the diagonal and the members above it are read.
   const double t11 = TENSN(1, 1);
   const double t22 = TENSN(2, 2);
@@ -39,7 +28,7 @@ void INVAR(Mat3& TENSN, Vec3& TINV) {
   TINV(3) = r(d3 + ((2.0 * t12) * t13) * t23);
 }
 
-void MAG(float& FMAG, Vec3& FVECN) {
+void MAG(float& FMAG, const Vec3& FVECN) {
   const double x = FVECN(1);
   const double y = FVECN(2);
   const double z = FVECN(3);

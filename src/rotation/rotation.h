@@ -49,13 +49,13 @@ inline constexpr float PI = 3.14159274101257324f;
 // 358 degrees gives 6.2482791 (40C7F1E7).
 float to_radians(float degrees);
 
-void DCOSINE(float& TETAR, float& BETAR, float& PSIR, Mat3& DCM, Mat3& AXANG);
-void FORCE(Vec3& FVEC, Vec3& FVECN, Mat3& DCM);
-void ROTATE3(Mat3& TENS, Mat3& TENSN, Mat3& DCM);
+void DCOSINE(const float& TETAR, const float& BETAR, const float& PSIR, Mat3& DCM, Mat3& AXANG);
+void FORCE(const Vec3& FVEC, Vec3& FVECN, const Mat3& DCM);
+void ROTATE3(const Mat3& TENS, Mat3& TENSN, const Mat3& DCM);
 // P = A B, row by row. P may share storage with A or B.
-void MULT(Mat3& A, Mat3& B, Mat3& P);
-void INVAR(Mat3& TENSN, Vec3& TINV);
+void MULT(const Mat3& A, const Mat3& B, Mat3& P);
+void INVAR(const Mat3& TENSN, Vec3& TINV);
 // The result comes first: FMAG is the length of FVECN.
-void MAG(float& FMAG, Vec3& FVECN);
+void MAG(float& FMAG, const Vec3& FVECN);
 
 }  // namespace rotation

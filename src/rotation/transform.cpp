@@ -1,20 +1,11 @@
 // FORCE, MULT and ROTATE3: the quantity in the new axes. New vector components are
 // DCM times the old ones; a tensor becomes DCM times the tensor times the transpose
 // of DCM, the right-hand product formed and stored first.
+#include "rotation/model.h"
 #include "rotation/rotation.h"
 
 namespace rotation {
 namespace {
-
-// Rounds a double-precision value to the single-precision value stored. The value
-// passes through a volatile single-precision object so that no optimisation can
-// drop the rounding: GCC 12 at -O2, vectorising two such roundings side by side
-// whose results are widened again, has been seen to keep the double-precision
-// values instead.
-float r(double x) {
-  volatile float stored = static_cast<float>(x);
-  return stored;
-}
 
 // Sum of three products of stored values, the first two added first, rounded once.
 float dot3(float a1, float b1, float a2, float b2, float a3, float b3) {
@@ -26,7 +17,7 @@ float dot3(float a1, float b1, float a2, float b2, float a3, float b3) {
 
 }  // namespace
 
-void FORCE(Vec3& FVEC, Vec3& FVECN, Mat3& DCM) {
+void FORCE(const Vec3& FVEC, Vec3& FVECN, const Mat3& DCM) {
   // Formed in full before it is stored, so that the result may share storage with
   // either input.
   Vec3 result;
@@ -36,7 +27,7 @@ void FORCE(Vec3& FVEC, Vec3& FVECN, Mat3& DCM) {
   FVECN = result;
 }
 
-void MULT(Mat3& A, Mat3& B, Mat3& P) {
+void MULT(const Mat3& A, const Mat3& B, Mat3& P) {
   // Row by row; formed in full before it is stored, so a product written over one of
   // its factors still comes out right.
   Mat3 result;
@@ -48,7 +39,7 @@ void MULT(Mat3& A, Mat3& B, Mat3& P) {
   P = result;
 }
 
-void ROTATE3(Mat3& TENS, Mat3& TENSN, Mat3& DCM) {
+void ROTATE3(const Mat3& TENS, Mat3& TENSN, const Mat3& DCM) {
   Mat3 DCMT;
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 3; ++j) {

@@ -1,0 +1,233 @@
+#include "platform/memory.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+const std::string kInputName = "CONIN$";
+const std::string kOutputName = "CONOUT$";
+const std::string kErrorName = "stderr";
+const std::string kNoName;
+
+OpenError classify(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return OpenError::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return OpenError::PermissionDenied;
+    case ENAMETOOLONG:
+    case EINVAL:
+      return OpenError::NameError;
+    default:
+      return OpenError::Other;
+  }
+}
+
+}  // namespace
+
+void MemoryPlatform::fail_nth(Op op, long n, int error) {
+  fail_at_[static_cast<int>(op)] = n;
+  fail_error_[static_cast<int>(op)] = error;
+}
+
+std::optional<std::string> MemoryPlatform::content(const std::string& name) const {
+  auto it = files.find(name);
+  if (it == files.end()) return std::nullopt;
+  return it->second.content;
+}
+
+bool MemoryPlatform::enter(Op op, const std::string& name, std::size_t bytes) {
+  trace.push_back({op, name, bytes});
+  if (stop_at_ != 0 && calls() == stop_at_) stop_dead();
+  const int k = static_cast<int>(op);
+  ++counts_[k];
+  return fail_at_[k] != 0 && counts_[k] == fail_at_[k];
+}
+
+void MemoryPlatform::stop_dead() {
+  stopped = true;
+  status = 128 + 9;  // as a shell shows a process killed by SIGKILL
+  throw RunEnd{128 + 9};
+}
+
+const std::string& MemoryPlatform::handle_name(Handle h) const {
+  if (h == 0) return kInputName;
+  if (h == 1) return kOutputName;
+  if (h == 2) return kErrorName;
+  if (h >= 3 && static_cast<std::size_t>(h - 3) < open_.size()) return open_[h - 3].name;
+  return kNoName;
+}
+
+void MemoryPlatform::wait() {
+  ++waits_;
+  if (event_wait_ != 0 && waits_ == event_wait_ && on_event_ != nullptr) on_event_(event_);
+}
+
+OpenResult MemoryPlatform::open_file(const char* name) {
+  OpenResult result;
+  const std::string key = name == nullptr ? std::string() : std::string(name);
+  if (enter(Op::Open, key)) {
+    result.error = classify(fail_error_[static_cast<int>(Op::Open)]);
+    return result;
+  }
+  if (key.empty()) {
+    result.error = OpenError::NameError;
+    return result;
+  }
+  auto it = files.find(key);
+  if (it == files.end()) {
+    if (!folder_writable) {
+      result.error = OpenError::PermissionDenied;
+      return result;
+    }
+    it = files.emplace(key, File{}).first;
+  }
+  if (it->second.kind == Kind::Directory) {
+    result.error = OpenError::Other;
+    return result;
+  }
+  open_.push_back({key, 0, !it->second.read_only, true});
+  result.handle = static_cast<Handle>(open_.size() + 2);
+  result.read_only = it->second.read_only;
+  return result;
+}
+
+long MemoryPlatform::read(Handle h, char* buffer, std::size_t n) {
+  if (h == 0) {
+    const bool failed = enter(Op::Read, kInputName, n);
+    wait();
+    if (failed || input_closed) return -1;
+    std::size_t count = std::min(n, input.size() - input_at_);
+    if (input_step != 0) count = std::min(count, input_step);
+    if (count != 0) std::memcpy(buffer, input.data() + input_at_, count);
+    input_at_ += count;
+    return static_cast<long>(count);
+  }
+  const std::string& name = handle_name(h);
+  if (enter(Op::Read, name, n)) return -1;
+  if (h < 3 || !open_[h - 3].live) return -1;
+  Open& o = open_[h - 3];
+  auto it = files.find(o.name);
+  if (it == files.end()) return 0;
+  if (it->second.kind == Kind::FullDevice) return 0;
+  const std::string& data = it->second.content;
+  std::size_t count = o.position < data.size() ? std::min(n, data.size() - o.position) : 0;
+  if (count != 0) std::memcpy(buffer, data.data() + o.position, count);
+  o.position += count;
+  return static_cast<long>(count);
+}
+
+bool MemoryPlatform::write_all(Handle h, const char* bytes, std::size_t n) {
+  if (enter(Op::Write, handle_name(h), n)) return false;
+  if (h == 1) {
+    if (output_closed) return false;
+    out.append(bytes, n);
+    return true;
+  }
+  if (h == 2) {
+    err.append(bytes, n);
+    return true;
+  }
+  if (h < 3 || !open_[h - 3].live || !open_[h - 3].writable) return false;
+  Open& o = open_[h - 3];
+  auto it = files.find(o.name);
+  if (it == files.end() || it->second.kind != Kind::Regular) return false;
+  std::string& data = it->second.content;
+  if (data.size() < o.position) data.resize(o.position, '\0');
+  data.replace(o.position, std::min(n, data.size() - o.position), bytes, n);
+  o.position += n;
+  return true;
+}
+
+bool MemoryPlatform::begin_replacement(Handle connected, const char* name, Replacement& out) {
+  const std::string key(name);
+  const std::string fresh = replacement_name(key);
+  if (enter(Op::Open, fresh)) return false;
+  auto it = files.find(key);
+  if (it == files.end() || it->second.kind != Kind::Regular || !folder_writable) {
+    // A device is written in place; so is a file in a folder where nothing
+    // can be created beside it.
+    out = {connected, true};
+    return true;
+  }
+  files[fresh] = File{};
+  open_.push_back({fresh, 0, true, true});
+  out = {static_cast<Handle>(open_.size() + 2), false};
+  return true;
+}
+
+bool MemoryPlatform::commit_replacement(const Replacement& replacement, const char* name) {
+  const std::string key(name);
+  const std::string fresh = replacement_name(key);
+  const bool failed = enter(Op::Rename, key);
+  if (replacement.handle >= 3) open_[replacement.handle - 3].live = false;
+  auto it = files.find(fresh);
+  if (failed || it == files.end()) {
+    if (it != files.end()) files.erase(it);
+    return false;
+  }
+  File moved = std::move(it->second);
+  files.erase(it);
+  auto old = files.find(key);
+  if (old != files.end()) moved.read_only = old->second.read_only;
+  files[key] = std::move(moved);
+  return true;
+}
+
+void MemoryPlatform::discard_replacement(const Replacement& replacement) {
+  if (replacement.in_place || replacement.handle < 3) return;
+  Open& o = open_[replacement.handle - 3];
+  enter(Op::Close, o.name);
+  o.live = false;
+  files.erase(o.name);
+}
+
+bool MemoryPlatform::truncate_here(Handle h) {
+  if (enter(Op::Truncate, handle_name(h))) return false;
+  if (h < 3 || !open_[h - 3].live) return false;
+  Open& o = open_[h - 3];
+  auto it = files.find(o.name);
+  if (it != files.end() && it->second.kind == Kind::Regular &&
+      it->second.content.size() > o.position) {
+    it->second.content.resize(o.position);
+  }
+  return true;
+}
+
+void MemoryPlatform::close(Handle h) {
+  if (h == kNoHandle) return;
+  enter(Op::Close, handle_name(h));
+  if (h >= 3 && static_cast<std::size_t>(h - 3) < open_.size()) open_[h - 3].live = false;
+}
+
+void MemoryPlatform::exit_process(std::uint32_t code) {
+  enter(Op::Exit, kNoName);
+  status = code;
+  throw RunEnd{code};
+}
+
+void MemoryPlatform::end_for_event(ConsoleEvent event) {
+  enter(Op::Exit, kNoName);
+  ended_by = event;
+  // Ctrl+C 0, Ctrl+Break 1, a closed window 2.
+  const std::uint32_t code = event == ConsoleEvent::ControlC       ? 0u
+                             : event == ConsoleEvent::ControlBreak ? 1u
+                                                                   : 2u;
+  status = code;
+  throw RunEnd{code};
+}
+
+void MemoryPlatform::run_command(const char* line) {
+  const bool failed = enter(Op::Command, line);
+  wait();
+  if (!failed) commands.emplace_back(line);
+}
+
+}  // namespace platform

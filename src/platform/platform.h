@@ -1,0 +1,104 @@
+// What the run-time asks of its host: the three standard streams, files by
+// name, the process end, the console events and the command interpreter.
+// Everything above this interface is the same on every host; below it sit
+// the operating systems (posix.h, win32.h) and a host held in memory for
+// tests and other embedders (memory.h).
+//
+// A run reaches the outside only through one Platform object. Handles are
+// the host's own small numbers; the run-time never looks inside them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+using Handle = std::intptr_t;
+inline constexpr Handle kNoHandle = -1;
+
+enum class OpenError { None, NotFound, PermissionDenied, NameError, Other };
+
+struct OpenResult {
+  Handle handle = kNoHandle;
+  bool read_only = false;  // the host refused writing and opened for reading only
+  OpenError error = OpenError::None;
+};
+
+// Where the lines written through a connection go.
+struct Replacement {
+  // The handle the lines are written to: a new file beside the connected one,
+  // which takes its place at commit; or the connection's own handle, when the
+  // file is a device or a pipe written in place.
+  Handle handle = kNoHandle;
+  bool in_place = false;
+};
+
+enum class ConsoleEvent { ControlC, ControlBreak, WindowClose };
+
+// A host that runs the program inside another program (a test, a fuzzer)
+// ends a run by throwing this from exit_process or end_for_event; the entry
+// of the program catches it and returns the status. The operating systems end
+// the process instead and never throw.
+struct RunEnd {
+  std::uint32_t status = 0;
+};
+
+class Platform {
+ public:
+  virtual Handle standard_input() = 0;
+  virtual Handle standard_output() = 0;
+  virtual Handle standard_error() = 0;
+
+  // Opens a file by name, relative to the working directory, for reading and
+  // writing, creating it empty when missing; falls back to reading only when
+  // writing is refused. The position is the start of the file.
+  virtual OpenResult open_file(const char* name) = 0;
+
+  // Bytes read (0 at the end of the input, -1 when the host fails the read).
+  // A read of standard input is where a run waits for its user.
+  virtual long read(Handle h, char* buffer, std::size_t n) = 0;
+
+  // Writes all n bytes; false when the host fails the write.
+  virtual bool write_all(Handle h, const char* bytes, std::size_t n) = 0;
+
+  // The first line written through a connection starts its replacement: the
+  // lines go to a new file beside it (same folder, same permissions; for a
+  // symbolic link, beside its target), which commit_replacement puts in the
+  // file's place in one step, so the file holds either its earlier content or
+  // all of the new. Devices and pipes are written in place. An error means
+  // nothing could be written.
+  virtual bool begin_replacement(Handle connected, const char* name, Replacement& out) = 0;
+  // Puts the new file in the old one's place and closes it; false when the
+  // file keeps its earlier content.
+  virtual bool commit_replacement(const Replacement& replacement, const char* name) = 0;
+  // Drops the new file; the old one keeps its content.
+  virtual void discard_replacement(const Replacement& replacement) = 0;
+
+  // Ends a file written in place at the current position; nothing for
+  // devices. False when the host fails it.
+  virtual bool truncate_here(Handle h) = 0;
+
+  virtual void close(Handle h) = 0;
+
+  // Ends the run at once with the given status (on POSIX systems the parent
+  // sees its low 8 bits). Async-signal-safe on the operating systems.
+  [[noreturn]] virtual void exit_process(std::uint32_t status) = 0;
+
+  // Calls on_event when the user presses Ctrl+C or Ctrl+Break or closes the
+  // console; on_event does not return. Writes to a closed pipe fail instead of
+  // ending the process.
+  virtual void install_console_handler(void (*on_event)(ConsoleEvent)) = 0;
+
+  // Ends the run as this event conventionally ends a program, after its
+  // report has been written.
+  [[noreturn]] virtual void end_for_event(ConsoleEvent event) = 0;
+
+  // Hands the line to the command interpreter and waits until the command
+  // ends. A console event meanwhile ends the command and all it started.
+  virtual void run_command(const char* line) = 0;
+
+ protected:
+  ~Platform() = default;
+};
+
+}  // namespace platform

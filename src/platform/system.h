@@ -1,0 +1,12 @@
+// The host of the operating system the program is built for (posix.cpp,
+// win32.cpp): the process's own standard streams, its working directory, its
+// console events and the system's command interpreter.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace platform {
+
+Platform& system();
+
+}  // namespace platform

@@ -1,0 +1,417 @@
+// The platform layer on Windows.
+//
+// The console and the files are raw handles read and written with ReadFile and
+// WriteFile: no text-mode translation, so the carriage return and line feed the
+// program writes and the byte C1 go out as they are.
+//
+// Console events come through the console control handler, which the system
+// runs on a thread of its own while the program's thread goes on. The first
+// event claims the run: the handler writes the report, closes the channels and
+// ends the process with C000013A hexadecimal (the status of a program ended by
+// Ctrl+C) for all three events, so an interrupted run never looks successful.
+// Meanwhile the program's thread is held at its next call into this layer, so
+// it can neither write after the report nor end the process with a status of
+// its own.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "platform/platform.h"
+#include "platform/system.h"
+
+namespace platform {
+
+namespace {
+
+constexpr DWORD kInterruptedStatus = 0xC000013Au;  // STATUS_CONTROL_C_EXIT
+
+HANDLE win(Handle h) {
+  return reinterpret_cast<HANDLE>(h);
+}
+Handle ours(HANDLE h) {
+  return reinterpret_cast<Handle>(h);
+}
+
+void (*g_on_event)(ConsoleEvent) = nullptr;
+
+[[noreturn]] void end_for_event(ConsoleEvent event);
+
+// The thread that handles the first console event; 0 while none has come.
+volatile LONG g_event_thread = 0;
+
+// The command running at the pause, ended with the program.
+HANDLE volatile g_command_process = nullptr;
+HANDLE g_command_job = nullptr;
+
+// Once a console event is being handled, every other thread stops here: the
+// handler ends the process.
+void hold_if_ending() {
+  LONG owner = g_event_thread;
+  if (owner != 0 && static_cast<DWORD>(owner) != GetCurrentThreadId()) {
+    while (true) Sleep(INFINITE);
+  }
+}
+
+BOOL WINAPI on_control(DWORD type) {
+  ConsoleEvent event;
+  switch (type) {
+    case CTRL_C_EVENT:
+      event = ConsoleEvent::ControlC;
+      break;
+    case CTRL_BREAK_EVENT:
+      event = ConsoleEvent::ControlBreak;
+      break;
+    case CTRL_CLOSE_EVENT:
+      event = ConsoleEvent::WindowClose;
+      break;
+    default:
+      return FALSE;  // log-off and shut-down: the system's default
+  }
+  LONG self = static_cast<LONG>(GetCurrentThreadId());
+  if (InterlockedCompareExchange(&g_event_thread, self, 0) != 0) {
+    // Another event is being reported; that handler ends the process.
+    while (true) Sleep(INFINITE);
+  }
+  HANDLE command = g_command_process;
+  if (command != nullptr) TerminateProcess(command, kInterruptedStatus);
+  if (g_on_event != nullptr) g_on_event(event);
+  end_for_event(event);
+}
+
+bool is_console(HANDLE h) {
+  DWORD mode;
+  return GetFileType(h) == FILE_TYPE_CHAR && GetConsoleMode(h, &mode) != 0;
+}
+
+OpenError classify(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return OpenError::NotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return OpenError::PermissionDenied;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return OpenError::NameError;
+    default:
+      return OpenError::Other;
+  }
+}
+
+bool refuses_writing(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+         error == ERROR_LOCK_VIOLATION || error == ERROR_WRITE_PROTECT;
+}
+
+// A copy of a standard handle that a child process inherits.
+HANDLE inheritable(DWORD which) {
+  HANDLE h = GetStdHandle(which);
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) return nullptr;
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &copy, 0, TRUE,
+                       DUPLICATE_SAME_ACCESS)) {
+    return nullptr;
+  }
+  return copy;
+}
+
+// Appends text to a fixed buffer; false when it does not fit.
+bool append(char* buffer, std::size_t capacity, std::size_t& size, const char* text) {
+  std::size_t n = std::strlen(text);
+  if (size + n >= capacity) return false;
+  std::memcpy(buffer + size, text, n);
+  size += n;
+  buffer[size] = '\0';
+  return true;
+}
+
+Handle standard_input() {
+  return ours(GetStdHandle(STD_INPUT_HANDLE));
+}
+Handle standard_output() {
+  return ours(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+Handle standard_error() {
+  return ours(GetStdHandle(STD_ERROR_HANDLE));
+}
+
+OpenResult open_file(const char* name) {
+  hold_if_ending();
+  OpenResult result;
+  if (name == nullptr || *name == '\0') {
+    result.error = OpenError::NameError;
+    return result;
+  }
+  // Shared for deleting too, so that a replacement can take the file's place
+  // while it is open.
+  constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, kShare, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    result.handle = ours(h);
+    return result;
+  }
+  DWORD first_error = GetLastError();
+  if (refuses_writing(first_error)) {
+    h = CreateFileA(name, GENERIC_READ, kShare, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                    nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      result.handle = ours(h);
+      result.read_only = true;
+      return result;
+    }
+    // Neither opened nor created: the refusal to create is the cause.
+    DWORD second_error = GetLastError();
+    if (second_error != ERROR_FILE_NOT_FOUND) first_error = second_error;
+  }
+  // A directory in the file's place is refused as access denied; it is no
+  // matter of permissions.
+  DWORD attributes = GetFileAttributesA(name);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    result.error = OpenError::Other;
+    return result;
+  }
+  result.error = classify(first_error);
+  return result;
+}
+
+long read(Handle h, char* buffer, std::size_t n) {
+  hold_if_ending();
+  HANDLE file = win(h);
+  DWORD want = n > 0x10000u ? 0x10000u : static_cast<DWORD>(n);
+  while (true) {
+    DWORD got = 0;
+    SetLastError(ERROR_SUCCESS);
+    BOOL ok = ReadFile(file, buffer, want, &got, nullptr);
+    DWORD error = GetLastError();
+    if (ok && got > 0) return static_cast<long>(got);
+    // A console read that Ctrl+C broke off returns nothing; the handler ends
+    // the process, and until it does the read goes on.
+    if (error == ERROR_OPERATION_ABORTED && is_console(file)) {
+      hold_if_ending();
+      continue;
+    }
+    hold_if_ending();
+    if (ok) return 0;
+    // The writer of a pipe has gone: that is the end of the input.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+    return -1;
+  }
+}
+
+bool write_all(Handle h, const char* bytes, std::size_t n) {
+  hold_if_ending();
+  HANDLE file = win(h);
+  while (n > 0) {
+    DWORD chunk = n > 0x10000u ? 0x10000u : static_cast<DWORD>(n);
+    DWORD put = 0;
+    if (!WriteFile(file, bytes, chunk, &put, nullptr) || put == 0) {
+      hold_if_ending();
+      return false;
+    }
+    bytes += put;
+    n -= put;
+  }
+  return true;
+}
+
+bool truncate_here(Handle h) {
+  hold_if_ending();
+  HANDLE file = win(h);
+  if (GetFileType(file) != FILE_TYPE_DISK) return true;
+  return SetEndOfFile(file) != 0;
+}
+
+void close(Handle h) {
+  if (h != kNoHandle && h != 0) CloseHandle(win(h));
+}
+
+[[noreturn]] void exit_process(std::uint32_t status) {
+  hold_if_ending();
+  ExitProcess(status);
+}
+
+void install_console_handler(void (*on_event)(ConsoleEvent)) {
+  g_on_event = on_event;
+  // A program started with Ctrl+C ignored (CREATE_NEW_PROCESS_GROUP) gets it back.
+  SetConsoleCtrlHandler(nullptr, FALSE);
+  SetConsoleCtrlHandler(on_control, TRUE);
+}
+
+[[noreturn]] void end_for_event(ConsoleEvent) {
+  ExitProcess(kInterruptedStatus);
+}
+
+void run_command(const char* line) {
+  hold_if_ending();
+  // "<interpreter>" /c <line>: the interpreter from ComSpec, else cmd.exe
+  // found on the search path.
+  static char interpreter[MAX_PATH];
+  static char command_line[MAX_PATH + 16 + 1100];
+  DWORD got = GetEnvironmentVariableA("ComSpec", interpreter, sizeof interpreter);
+  if (got == 0 || got >= sizeof interpreter) std::strcpy(interpreter, "cmd.exe");
+  std::size_t size = 0;
+  command_line[0] = '\0';
+  if (!append(command_line, sizeof command_line, size, "\"") ||
+      !append(command_line, sizeof command_line, size, interpreter) ||
+      !append(command_line, sizeof command_line, size, "\" /c ") ||
+      !append(command_line, sizeof command_line, size, line)) {
+    return;
+  }
+
+  // The job ends the command and whatever it started when this process ends.
+  if (g_command_job == nullptr) {
+    g_command_job = CreateJobObjectA(nullptr, nullptr);
+    if (g_command_job != nullptr) {
+      JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits;
+      std::memset(&limits, 0, sizeof limits);
+      limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+      SetInformationJobObject(g_command_job, JobObjectExtendedLimitInformation, &limits,
+                              sizeof limits);
+    }
+  }
+
+  STARTUPINFOA startup;
+  std::memset(&startup, 0, sizeof startup);
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = inheritable(STD_INPUT_HANDLE);
+  startup.hStdOutput = inheritable(STD_OUTPUT_HANDLE);
+  startup.hStdError = inheritable(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process;
+  std::memset(&process, 0, sizeof process);
+  BOOL started = CreateProcessA(nullptr, command_line, nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+                                nullptr, nullptr, &startup, &process);
+  for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+    if (h != nullptr) CloseHandle(h);
+  }
+  if (!started) return;
+  if (g_command_job != nullptr) AssignProcessToJobObject(g_command_job, process.hProcess);
+  g_command_process = process.hProcess;
+  ResumeThread(process.hThread);
+  CloseHandle(process.hThread);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  g_command_process = nullptr;
+  hold_if_ending();
+  CloseHandle(process.hProcess);
+}
+
+// The new files of the replacements under way, by handle.
+struct Pending {
+  HANDLE handle = nullptr;
+  char path[MAX_PATH + 16] = {};
+};
+Pending g_pending[4];
+
+Pending* pending(HANDLE h) {
+  for (Pending& p : g_pending) {
+    if (p.handle == h) return &p;
+  }
+  return nullptr;
+}
+
+bool begin_replacement(Handle connected, const char* name, Replacement& out) {
+  hold_if_ending();
+  out = {connected, true};
+  // Consoles, pipes and devices are written in place.
+  if (GetFileType(win(connected)) != FILE_TYPE_DISK) return true;
+  Pending* slot = pending(nullptr);
+  if (slot == nullptr) return true;
+  const char* slash = std::strrchr(name, '\\');
+  const char* other = std::strrchr(name, '/');
+  if (other != nullptr && (slash == nullptr || other > slash)) slash = other;
+  const std::size_t folder = slash == nullptr ? 0 : static_cast<std::size_t>(slash - name) + 1;
+  const std::size_t length = std::strlen(name);
+  if (length + 16 >= sizeof slot->path) return true;
+  // "<folder>~<name>.<process id>": unique among running copies of the program.
+  std::memcpy(slot->path, name, folder);
+  std::size_t at = folder;
+  slot->path[at++] = '~';
+  std::memcpy(slot->path + at, name + folder, length - folder);
+  at += length - folder;
+  slot->path[at++] = '.';
+  char digits[12];
+  int n = 0;
+  for (DWORD id = GetCurrentProcessId(); n == 0 || id != 0; id /= 10) {
+    digits[n++] = static_cast<char>('0' + id % 10);
+  }
+  while (n > 0) slot->path[at++] = digits[--n];
+  slot->path[at] = '\0';
+  HANDLE fresh = CreateFileA(slot->path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Where nothing can be created beside the file, it is written in place.
+  if (fresh == INVALID_HANDLE_VALUE) return true;
+  slot->handle = fresh;
+  out = {ours(fresh), false};
+  return true;
+}
+
+bool commit_replacement(const Replacement& replacement, const char* name) {
+  hold_if_ending();
+  Pending* slot = pending(win(replacement.handle));
+  if (slot == nullptr) return false;
+  HANDLE fresh = slot->handle;
+  slot->handle = nullptr;
+  bool ok = FlushFileBuffers(fresh) != 0;
+  CloseHandle(fresh);
+  if (ok)
+    ok = MoveFileExA(slot->path, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (!ok) DeleteFileA(slot->path);
+  return ok;
+}
+
+void discard_replacement(const Replacement& replacement) {
+  Pending* slot = pending(win(replacement.handle));
+  if (slot == nullptr) return;
+  HANDLE fresh = slot->handle;
+  slot->handle = nullptr;
+  CloseHandle(fresh);
+  DeleteFileA(slot->path);
+}
+
+class Win32Platform final : public Platform {
+ public:
+  Handle standard_input() override { return platform::standard_input(); }
+  Handle standard_output() override { return platform::standard_output(); }
+  Handle standard_error() override { return platform::standard_error(); }
+  OpenResult open_file(const char* name) override { return platform::open_file(name); }
+  long read(Handle h, char* buffer, std::size_t n) override { return platform::read(h, buffer, n); }
+  bool write_all(Handle h, const char* bytes, std::size_t n) override {
+    return platform::write_all(h, bytes, n);
+  }
+  bool begin_replacement(Handle connected, const char* name, Replacement& out) override {
+    return platform::begin_replacement(connected, name, out);
+  }
+  bool commit_replacement(const Replacement& replacement, const char* name) override {
+    return platform::commit_replacement(replacement, name);
+  }
+  void discard_replacement(const Replacement& replacement) override {
+    platform::discard_replacement(replacement);
+  }
+  bool truncate_here(Handle h) override { return platform::truncate_here(h); }
+  void close(Handle h) override { platform::close(h); }
+  [[noreturn]] void exit_process(std::uint32_t status) override { platform::exit_process(status); }
+  void install_console_handler(void (*on_event)(ConsoleEvent)) override {
+    platform::install_console_handler(on_event);
+  }
+  [[noreturn]] void end_for_event(ConsoleEvent event) override { platform::end_for_event(event); }
+  void run_command(const char* line) override { platform::run_command(line); }
+};
+
+Win32Platform g_system;
+
+}  // namespace
+
+Platform& system() {
+  return g_system;
+}
+
+}  // namespace platform

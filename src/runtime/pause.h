@@ -1,0 +1,14 @@
+// The pause and the stop that end a run.
+#pragma once
+
+namespace runtime {
+
+// Writes the pause prompt and reads lines from the keyboard: an empty line (or
+// the end of the input) ends the pause; any other line of at most 1024 bytes is
+// handed to the command interpreter, then the prompt comes again.
+void pause();
+
+// Closes every open file and ends the run with status 0.
+[[noreturn]] void stop();
+
+}  // namespace runtime

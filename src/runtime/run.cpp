@@ -1,0 +1,82 @@
+#include "runtime/run.h"
+
+namespace runtime {
+
+namespace {
+
+Run g_run;
+
+void close_file_unit(platform::Platform& p, FileUnit& u, bool keep_new) {
+  platform::Handle h = u.handle;
+  if (h == platform::kNoHandle) return;
+  u.handle = platform::kNoHandle;
+  u.stream.handle = platform::kNoHandle;
+  if (u.writing && !u.replacement.in_place) {
+    if (keep_new) {
+      p.commit_replacement(u.replacement, u.name);
+    } else {
+      p.discard_replacement(u.replacement);
+    }
+  }
+  u.writing = false;
+  p.close(h);
+}
+
+}  // namespace
+
+long HostStream::read(char* buffer, std::size_t n) {
+  return handle == platform::kNoHandle ? 0 : host().read(handle, buffer, n);
+}
+
+void start(platform::Platform& host) {
+  Run& r = g_run;
+  r.host = &host;
+  for (FileUnit* u : {&r.data, &r.answer}) {
+    u->handle = platform::kNoHandle;
+    u->read_only = false;
+    u->writing = false;
+    u->truncated = false;
+    u->replacement = {};
+    u->name[0] = '\0';
+    u->stream.handle = platform::kNoHandle;
+    u->lines.reset(nullptr);
+  }
+  r.data.unit = kDataFile;
+  r.answer.unit = kAnswerFile;
+  r.keyboard_stream.handle = platform::kNoHandle;
+  r.keyboard.reset(nullptr);
+  r.keyboard_connected = false;
+  r.depth = 0;
+}
+
+Run& current() {
+  return g_run;
+}
+
+platform::Platform& host() {
+  return *g_run.host;
+}
+
+FileUnit* file_unit(int unit) {
+  if (unit == kDataFile) return &g_run.data;
+  if (unit == kAnswerFile) return &g_run.answer;
+  return nullptr;
+}
+
+const char* unit_name(int unit) {
+  if (unit == kKeyboard) return "CONIN$";
+  if (unit == kConsole) return "CONOUT$";
+  if (FileUnit* u = file_unit(unit)) return u->name;
+  return "";
+}
+
+void close_all_units(Ending ending, int failed_unit) {
+  if (g_run.host == nullptr) return;
+  for (FileUnit* u : {&g_run.data, &g_run.answer}) {
+    const bool keep_new =
+        ending == Ending::Normal || (ending == Ending::Failure && u->unit != failed_unit);
+    close_file_unit(*g_run.host, *u, keep_new);
+  }
+}
+
+}  // namespace runtime

@@ -1,0 +1,298 @@
+// The units of a run on a host held in memory: opens, reads, the replacement
+// of a file's lines, failure reports with their listing and status.
+#include "runtime/units.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/memory.h"
+#include "runtime/failure.h"
+#include "runtime/run.h"
+
+namespace {
+
+using platform::MemoryPlatform;
+using namespace runtime;
+
+void put(int unit, std::string_view bytes) {
+  text::Record r;
+  std::memcpy(r.bytes, bytes.data(), bytes.size());
+  r.size = bytes.size();
+  write_record(unit, r);
+}
+
+// Every line of the open unit, each followed by "|".
+std::string lines_of(int unit) {
+  std::string all;
+  text::LineSource& lines = line_source(unit);
+  while (lines.next_line() == text::LineSource::Status::Ok) {
+    std::string_view piece;
+    while (lines.piece(piece) == text::LineSource::Status::Ok && !piece.empty()) all.append(piece);
+    all.push_back('|');
+  }
+  return all;
+}
+
+// Runs body() as a run on the host; the status of a run that ended, or -1.
+template <typename Body>
+int run_on(MemoryPlatform& host, Body body) {
+  try {
+    start(host);
+    body();
+  } catch (const platform::RunEnd& end) {
+    return static_cast<int>(end.status);
+  }
+  return -1;
+}
+
+std::string first_line(const std::string& s) {
+  return s.substr(0, s.find('\n'));
+}
+
+TEST(Units, RewritingALongerFileLeavesExactlyTheNewLines) {
+  MemoryPlatform host;
+  host.files["Tensor.txt"] = {"           2\r\n  1\r\n  2\r\n  3\r\n"};
+  EXPECT_EQ(run_on(host,
+                   [] {
+                     open_unknown(kDataFile, "Tensor.txt");
+                     put(kDataFile, "           1");
+                     put(kDataFile, "   100.0000      0.0000000E+00  -50.00000    ");
+                     close_unit(kDataFile);
+                   }),
+            -1);
+  EXPECT_EQ(host.content("Tensor.txt"),
+            "           1\r\n   100.0000      0.0000000E+00  -50.00000    \r\n");
+  EXPECT_EQ(host.files.size(), 1u) << "the new file took the old one's place";
+}
+
+TEST(Units, OpenCreatesAMissingFileEmptyAndItsReadMeetsTheEnd) {
+  MemoryPlatform host;
+  bool end = false;
+  run_on(host, [&] {
+    open_unknown(kDataFile, "Angles.txt", true);
+    end = line_source(kDataFile).next_line() == text::LineSource::Status::End;
+    close_unit(kDataFile);
+    close_unit(kDataFile);  // closing a closed unit does nothing
+  });
+  EXPECT_TRUE(end);
+  EXPECT_EQ(host.content("Angles.txt"), "");
+}
+
+TEST(Units, LineEndsOfEveryKindReadAlike) {
+  for (std::string_view content : {"30 45\r\n60\r\n", "30 45\n60\n", "30 45\n60", "30 45\r\n60"}) {
+    MemoryPlatform host;
+    host.files["Angles.txt"] = {std::string(content)};
+    std::string got;
+    run_on(host, [&] {
+      open_unknown(kDataFile, "Angles.txt");
+      got = lines_of(kDataFile);
+    });
+    EXPECT_EQ(got, "30 45|60|") << "content: " << content;
+  }
+}
+
+TEST(Units, ALineHoldingOnly1AEndsTheFile) {
+  MemoryPlatform host;
+  host.files["Angles.txt"] = {"1\r\n\x1A\r\n2\r\n"};
+  std::string got;
+  run_on(host, [&] {
+    open_unknown(kDataFile, "Angles.txt");
+    got = lines_of(kDataFile);
+  });
+  EXPECT_EQ(got, "1|");
+}
+
+TEST(Units, AConnectionThatWritesNothingKeepsTheContent) {
+  MemoryPlatform host;
+  host.files["Angles.txt"] = {"   30.00000       45.00000       60.00000    \r\n"};
+  run_on(host, [] {
+    open_unknown(kDataFile, "Angles.txt");
+    close_unit(kDataFile);
+  });
+  EXPECT_EQ(host.content("Angles.txt"), "   30.00000       45.00000       60.00000    \r\n");
+}
+
+// Fails the way the program's statements fail, with two routines active.
+void fail_inside(Failure f, int unit) {
+  RoutineScope outer("VIRAXIAL", "viraxial.cpp");
+  RoutineScope inner("INPUT", "input.cpp");
+  fail(f, unit);
+}
+
+TEST(FailureReport, FirstLineListingAndExitStatus) {
+  struct Case {
+    Failure failure;
+    int unit;
+    const char* line;
+  };
+  const Case cases[] = {
+      {Failure::SyntaxError, kKeyboard,
+       "viraxial-rt: severe (59): list-directed I/O syntax error, unit 5, file CONIN$"},
+      {Failure::EndOfFile, kKeyboard,
+       "viraxial-rt: severe (24): end-of-file during read, unit 5, file CONIN$"},
+      {Failure::ConversionError, kKeyboard,
+       "viraxial-rt: severe (64): input conversion error, unit 5, file CONIN$"},
+      {Failure::WriteError, kConsole,
+       "viraxial-rt: severe (38): error during write, unit 6, file CONOUT$"},
+      {Failure::ReadError, kKeyboard,
+       "viraxial-rt: severe (39): error during read, unit 5, file CONIN$"},
+  };
+  for (const Case& c : cases) {
+    MemoryPlatform host;
+    const int status = run_on(host, [&] { fail_inside(c.failure, c.unit); });
+    EXPECT_EQ(status, static_cast<int>(0xC0000000u + static_cast<unsigned>(c.failure)));
+    const std::string expected_end = "\n";
+    std::string err = host.err;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < err.size();) {
+      std::size_t lf = err.find('\n', at);
+      ASSERT_NE(lf, std::string::npos) << "every report line ends with a line end";
+      lines.push_back(err.substr(at, lf - at));
+      at = lf + 1;
+    }
+    ASSERT_EQ(lines.size(), 4u) << err;
+    EXPECT_EQ(lines[0], c.line);
+    for (const char* column : {"Image", "PC", "Routine", "Line", "Source"}) {
+      EXPECT_NE(lines[1].find(column), std::string::npos) << lines[1];
+    }
+    EXPECT_NE(lines[2].find("INPUT"), std::string::npos) << "innermost first: " << lines[2];
+    EXPECT_NE(lines[3].find("VIRAXIAL"), std::string::npos) << lines[3];
+    EXPECT_EQ(lines[2].find("viraxial"), 0u) << "the image is the program's own";
+  }
+}
+
+TEST(FailureReport, NamesTheFileAsOpened) {
+  MemoryPlatform host;
+  host.files["Tensor.txt"] = {"           2\r\n"};
+  const int status = run_on(host, [] {
+    open_unknown(kDataFile, "Tensor.txt");
+    fail(Failure::EndOfFile, kDataFile);
+  });
+  EXPECT_EQ(status, static_cast<int>(0xC0000018u));
+  EXPECT_EQ(first_line(host.err),
+            "viraxial-rt: severe (24): end-of-file during read, unit 10, file Tensor.txt");
+}
+
+// Each file the open cannot connect: without a branch its report, with a
+// branch no report at all.
+TEST(Units, OpensThatFail) {
+  struct Case {
+    const char* what;
+    MemoryPlatform::File file;
+    bool folder_writable;
+    int unit;
+    const char* name;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"a directory in the file's place",
+       {"", MemoryPlatform::Kind::Directory},
+       true,
+       kAnswerFile,
+       "answer.txt",
+       "viraxial-rt: severe (30): open failure, unit 11, file answer.txt"},
+      {"a missing file in a folder without write permission",
+       {},
+       false,
+       kDataFile,
+       "Angles.txt",
+       "viraxial-rt: severe (9): permission to access file denied, unit 10, file Angles.txt"},
+  };
+  for (const Case& c : cases) {
+    for (bool branch : {true, false}) {
+      MemoryPlatform host;
+      host.folder_writable = c.folder_writable;
+      if (c.file.kind == MemoryPlatform::Kind::Directory) host.files[c.name] = c.file;
+      bool connected = true;
+      const int status = run_on(host, [&] { connected = open_unknown(c.unit, c.name, branch); });
+      if (branch) {
+        EXPECT_EQ(status, -1) << c.what;
+        EXPECT_FALSE(connected) << c.what;
+        EXPECT_EQ(host.err, "") << c.what;
+      } else {
+        EXPECT_EQ(first_line(host.err), c.report) << c.what;
+      }
+      EXPECT_EQ(host.files.count(c.name), c.file.kind == MemoryPlatform::Kind::Directory ? 1u : 0u)
+          << c.what;
+    }
+  }
+}
+
+TEST(Units, AReadOnlyFileIsReadButItsWriteIsReport47) {
+  MemoryPlatform host;
+  host.files["Tensor.txt"] = {"           1\r\n", MemoryPlatform::Kind::Regular, true};
+  std::string got;
+  const int status = run_on(host, [&] {
+    open_unknown(kDataFile, "Tensor.txt");
+    got = lines_of(kDataFile);
+    close_unit(kDataFile);
+    open_unknown(kDataFile, "Tensor.txt");
+    put(kDataFile, "           2");
+  });
+  EXPECT_EQ(got, "           1|");
+  EXPECT_EQ(status, static_cast<int>(0xC000002Fu));
+  EXPECT_EQ(first_line(host.err),
+            "viraxial-rt: severe (47): write to READONLY file, unit 10, file Tensor.txt");
+  EXPECT_EQ(host.content("Tensor.txt"), "           1\r\n");
+}
+
+TEST(Units, AWriteToAFullDeviceIsReport38) {
+  MemoryPlatform host;
+  host.files["answer.txt"] = {"", MemoryPlatform::Kind::FullDevice};
+  const int status = run_on(host, [] {
+    open_unknown(kAnswerFile, "answer.txt");
+    put(kAnswerFile, "              ***PROGRAMA VIRAXIAL***");
+  });
+  EXPECT_EQ(status, static_cast<int>(0xC0000026u));
+  EXPECT_EQ(first_line(host.err),
+            "viraxial-rt: severe (38): error during write, unit 11, file answer.txt");
+}
+
+// However a save is cut short, the file holds its earlier lines or all the
+// new ones, never a mix, and no new file is left beside it but after a kill.
+TEST(Units, ASaveCutShortKeepsTheEarlierContentWhole) {
+  const std::string old = "           2\r\n  1\r\n  2\r\n  3\r\n";
+  const std::string fresh = "           1\r\n   100.0000      0.0000000E+00  -50.00000    \r\n";
+  auto save = [] {
+    open_unknown(kDataFile, "Tensor.txt");
+    put(kDataFile, "           1");
+    put(kDataFile, "   100.0000      0.0000000E+00  -50.00000    ");
+    close_unit(kDataFile);
+  };
+  long calls = 0;
+  {
+    MemoryPlatform host;
+    host.files["Tensor.txt"] = {old};
+    run_on(host, save);
+    ASSERT_EQ(host.content("Tensor.txt"), fresh);
+    calls = host.calls();
+  }
+  for (long n = 1; n <= calls; ++n) {
+    MemoryPlatform host;
+    host.files["Tensor.txt"] = {old};
+    host.stop_at(n);
+    run_on(host, save);
+    const auto now = host.content("Tensor.txt");
+    EXPECT_TRUE(now == old || now == fresh) << "stopped at call " << n << ": " << *now;
+  }
+  using Op = MemoryPlatform::Op;
+  for (Op op : {Op::Open, Op::Write, Op::Rename}) {
+    for (long n = 1; n <= 3; ++n) {
+      MemoryPlatform host;
+      host.files["Tensor.txt"] = {old};
+      host.fail_nth(op, n);
+      const int status = run_on(host, save);
+      const auto now = host.content("Tensor.txt");
+      EXPECT_TRUE(now == old || now == fresh) << "call failed: " << static_cast<int>(op) << n;
+      if (status != -1) {
+        EXPECT_EQ(now, old);
+        EXPECT_EQ(host.files.size(), 1u) << "nothing left beside the file";
+      }
+    }
+  }
+}
+
+}  // namespace
