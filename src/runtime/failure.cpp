@@ -129,7 +129,7 @@ void fail(Failure failure, int unit) {
   line.put();
   put_listing();
   close_all_units(Ending::Failure, unit);
-  host().exit_process(0xC0000000u + static_cast<unsigned>(number));
+  end_run(0xC0000000u + static_cast<unsigned>(number));
 }
 
 RoutineScope::RoutineScope(const char* routine, const char* source) {

@@ -52,7 +52,7 @@ void pause() {
 
 void stop() {
   close_all_channels();
-  host().exit_process(0);
+  end_run(0);
 }
 
 }  // namespace runtime

@@ -1,5 +1,7 @@
 #include "runtime/run.h"
 
+#include <cstdlib>
+
 namespace runtime {
 
 namespace {
@@ -55,6 +57,11 @@ Run& current() {
 
 platform::Platform& host() {
   return *g_run.host;
+}
+
+void end_run(std::uint32_t status) {
+  g_run.host->exit_process(status);
+  std::abort();  // a host's end never returns
 }
 
 FileUnit* file_unit(int unit) {

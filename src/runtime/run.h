@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/platform.h"
 #include "text/linesource.h"
@@ -72,6 +73,9 @@ enum class Ending {
   Failure,  // the same, but for the unit whose failure ends the run
   Event,    // a console event: no new file is put in place
 };
+
+// Ends the run through its host with this exit status.
+[[noreturn]] void end_run(std::uint32_t status);
 
 // Closes every open file unit. Async-signal-safe on the operating systems.
 void close_all_units(Ending ending, int failed_unit = 0);
