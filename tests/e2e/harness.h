@@ -1,10 +1,15 @@
-// Runs the built program as a whole process in a fresh temporary working
-// directory, with given standard input and files, and collects what it left:
-// standard output, standard error, the exit status and the files afterwards.
+// Runs the program with given standard input and files, and collects what it
+// left: standard output, standard error, the exit status and the files
+// afterwards.
 //
-// The command that starts the program is the built executable, or the words
-// of the environment variable VIRAXIAL_RUN when it is set (for example
-// "wine /path/viraxial.exe").
+// A run that needs nothing of a process (only input and files) runs
+// in-process, on a host held in memory. Everything else (links and modes set
+// up in the folder, signals, descriptors, another user, a slow reader) runs
+// the built program as a whole process in a fresh temporary working
+// directory; so does every run when the environment variable VIRAXIAL_RUN
+// names the command that starts the program (for example
+// "wine /path/viraxial.exe"). Either way the status is what a POSIX parent
+// sees: the low 8 bits of the exit status.
 #pragma once
 
 #include <fcntl.h>
@@ -34,6 +39,9 @@
 #include <utility>
 #include <vector>
 
+#include "driver/viraxial.h"
+#include "platform/memory.h"
+
 namespace e2e {
 
 // The three files a run may leave in its working directory.
@@ -56,6 +64,7 @@ struct RunSetup {
   std::string signal_after;
   std::chrono::milliseconds signal_delay{200};
   bool as_nobody = false;  // run as the unprivileged user "nobody" (when root)
+  bool whole_process = false;  // run the built program even when memory would do
   std::chrono::seconds timeout{30};
   // The reader of standard output closes its end of the pipe once it has read
   // this many bytes (0: at once); later writes of the program fail.
@@ -157,7 +166,39 @@ inline std::mutex& spawn_lock() {
 
 }  // namespace detail
 
+inline bool command_given() {
+  const char* run = std::getenv("VIRAXIAL_RUN");
+  return run != nullptr && *run != '\0';
+}
+
+// True when the run needs a process of its own.
+inline bool needs_process(const RunSetup& job) {
+  return job.whole_process || command_given() || job.setup || !job.stdout_path.empty() ||
+         job.stdout_closed_pipe || job.keep_input_open || job.signal != 0 || job.as_nobody ||
+         job.stdout_close_after != std::string::npos || !job.input_after_stdout_closed.empty() ||
+         !job.signal_after_file.empty();
+}
+
+// The run on a host held in memory. One at a time: a run's state is static.
+inline RunResult run_in_memory(const RunSetup& job) {
+  static std::mutex one_at_a_time;
+  std::lock_guard<std::mutex> hold(one_at_a_time);
+  platform::MemoryPlatform host;
+  host.input = job.input;
+  for (const auto& [name, content] : job.files) host.files[name] = {content};
+  const int status = driver::run(host);
+  RunResult result;
+  result.out = host.out;
+  result.err = host.err;
+  result.status = status & 0xFF;
+  for (const char* name : {kAngles, kTensor, kAnswer}) {
+    if (auto content = host.content(name)) result.files[name] = *content;
+  }
+  return result;
+}
+
 inline RunResult run(const RunSetup& job) {
+  if (!needs_process(job)) return run_in_memory(job);
   namespace fs = std::filesystem;
   RunResult result;
   std::string tmpl = (fs::temp_directory_path() / "viraxial-e2e-XXXXXX").string();
