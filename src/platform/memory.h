@@ -12,7 +12,7 @@
 // (open, read, write, truncate, rename, close) fails with a chosen error; the
 // run stops dead before its Nth call of any kind, as a kill would, leaving the
 // files as they are at that instant; a console event arrives at the Nth wait
-// (a read of standard input, or a command at the pause).
+// (a read of standard input, or a command at the pause), or before any call.
 #pragma once
 
 #include <cstddef>
@@ -59,8 +59,11 @@ class MemoryPlatform final : public Platform {
   bool input_closed = false;          // no standard input at all: reads fail
   bool output_closed = false;         // no standard output: writes fail
   // Split every read of standard input into pieces of at most this many bytes
-  // (0: as much as asked for), as a terminal hands out lines.
+  // (0: as much as asked for).
   std::size_t input_step = 0;
+  // Hand out standard input one line per read, as a terminal does, so that
+  // the run waits once for every line.
+  bool input_lines = false;
 
   // --- Faults.
   // The nth call (from 1) of this kind fails; `error` is the system's error
@@ -71,6 +74,13 @@ class MemoryPlatform final : public Platform {
   // At the nth wait the user presses Ctrl+C (or the event given).
   void event_at_wait(long n, ConsoleEvent event = ConsoleEvent::ControlC) {
     event_wait_ = n;
+    event_ = event;
+  }
+
+  // Before its nth call of any kind the user presses Ctrl+C (or the event
+  // given), as a signal arrives at any instant.
+  void event_at_call(long n, ConsoleEvent event = ConsoleEvent::ControlC) {
+    event_call_ = n;
     event_ = event;
   }
 
@@ -130,6 +140,7 @@ class MemoryPlatform final : public Platform {
   long stop_at_ = 0;
   long waits_ = 0;
   long event_wait_ = 0;
+  long event_call_ = 0;
   ConsoleEvent event_ = ConsoleEvent::ControlC;
   void (*on_event_)(ConsoleEvent) = nullptr;
   bool ending_ = false;  // an end is on its way: no more faults, no more stops
