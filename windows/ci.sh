@@ -35,7 +35,7 @@ exe="$root/build-windows/viraxial.exe"
 
 # 3. The end-to-end test programs, native.
 native=${VIRAXIAL_NATIVE_BUILD:-build}
-if [ ! -f "$native/CMakeCache.txt" ]; then cmake -S . -B "$native" -G Ninja; fi
+if [ ! -f "$native/CMakeCache.txt" ]; then cmake -S . -B "$native" -G Ninja -DVIRAXIAL_TESTS=ON; fi
 # The whole-program rows: the dialogue, the report, the driver's transcripts,
 # the console failures and the Windows-only rows.
 targets=(dialogue_dialogue_test report_report_test driver_typical_run_test e2e_failure_test

@@ -44,13 +44,18 @@ std::optional<std::string> MemoryPlatform::content(const std::string& name) cons
 }
 
 bool MemoryPlatform::enter(Op op, const std::string& name, std::size_t bytes) {
-  trace.push_back({op, name, bytes});
-  if (stop_at_ != 0 && calls() == stop_at_) stop_dead();
-  if (event_call_ != 0 && calls() == event_call_ && on_event_ != nullptr) {
-    trace.pop_back();  // the call is not made: the event comes first
+  ++calls_;
+  if (stop_at_ != 0 && calls_ == stop_at_) {
+    if (keep_trace) trace.push_back({op, name, bytes});
+    stop_dead();
+  }
+  if (event_call_ != 0 && calls_ == event_call_ && on_event_ != nullptr) {
+    --calls_;  // the call is not made: the event comes first
     event_call_ = 0;
     on_event_(event_);
+    ++calls_;
   }
+  if (keep_trace) trace.push_back({op, name, bytes});
   const int k = static_cast<int>(op);
   ++counts_[k];
   return fail_at_[k] != 0 && counts_[k] == fail_at_[k];

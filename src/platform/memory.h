@@ -91,8 +91,9 @@ class MemoryPlatform final : public Platform {
   std::optional<ConsoleEvent> ended_by;  // the event that ended it
   bool stopped = false;                  // stopped dead by stop_at
   std::vector<std::string> commands;     // lines handed to the interpreter
-  std::vector<Call> trace;               // every call, in order
-  long calls() const { return static_cast<long>(trace.size()); }
+  std::vector<Call> trace;               // every call, in order, when kept
+  bool keep_trace = true;
+  long calls() const { return calls_; }
   long waits() const { return waits_; }
   // The content of a file, or nullopt when it does not exist.
   std::optional<std::string> content(const std::string& name) const;
@@ -137,6 +138,7 @@ class MemoryPlatform final : public Platform {
   long counts_[kOps] = {};
   long fail_at_[kOps] = {};
   int fail_error_[kOps] = {};
+  long calls_ = 0;
   long stop_at_ = 0;
   long waits_ = 0;
   long event_wait_ = 0;

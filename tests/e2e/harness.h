@@ -59,10 +59,10 @@ struct RunSetup {
   bool stdout_closed_pipe = false;  // standard output a pipe whose reader is gone
   // Keep standard input open after `input` (the program then waits for more).
   bool keep_input_open = false;
-  // Send this signal once standard output contains `signal_after`.
+  // Send this signal once standard output contains `signal_after` (or, when
+  // `signal_after_file` is set, once that file exists and is not empty).
   int signal = 0;
   std::string signal_after;
-  std::chrono::milliseconds signal_delay{200};
   bool as_nobody = false;  // run as the unprivileged user "nobody" (when root)
   bool whole_process = false;  // run the built program even when memory would do
   std::chrono::seconds timeout{30};
@@ -73,7 +73,8 @@ struct RunSetup {
   // program, blocked on a read, writes nothing more before the pipe is gone).
   std::string input_after_stdout_closed;
   // Send `signal` once this file exists, not empty, in the working directory
-  // (instead of waiting for `signal_after` on standard output).
+  // (instead of waiting for `signal_after` on standard output): a command at
+  // the pause writes it once it runs.
   std::string signal_after_file;
 };
 
@@ -143,6 +144,31 @@ inline std::vector<std::string> program_command() {
 }
 
 namespace detail {
+
+// The built program where the unprivileged user can reach it: the build tree
+// may sit under a folder only its owner may enter (a checkout in /root, or
+// under a mode 0700 folder), so a copy goes to a folder of its own in the
+// temporary directory, readable and executable by everyone. Made once per
+// test process; empty when the copy cannot be made.
+inline std::string program_for_everyone() {
+  static const std::string path = [] {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "viraxial-e2e-bin-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) return std::string();
+    const fs::path copy = fs::path(tmpl) / "viraxial";
+    std::error_code ec;
+    fs::copy_file(VIRAXIAL_EXE, copy, ec);
+    if (ec) return std::string();
+    chmod(tmpl.c_str(), 0755);
+    chmod(copy.c_str(), 0755);
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(fs::path(path).parent_path(), ignored);
+    });
+    return copy.string();
+  }();
+  return path;
+}
 
 inline std::string slurp(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -239,6 +265,14 @@ inline RunResult run(const RunSetup& job) {
     return result;
   }
   std::vector<std::string> words = program_command();
+  if (job.as_nobody && geteuid() == 0 && !command_given()) {
+    const std::string copy = detail::program_for_everyone();
+    if (copy.empty()) {
+      result.err = "the program could not be copied where the user nobody can run it";
+      return result;
+    }
+    words[0] = copy;
+  }
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -321,7 +355,6 @@ inline RunResult run(const RunSetup& job) {
     in_fd = -1;
   }
   bool signalled = false;
-  std::optional<std::chrono::steady_clock::time_point> signal_at;
   int wstatus = 0;
   bool exited = false;
   while (true) {
@@ -359,10 +392,14 @@ inline RunResult run(const RunSetup& job) {
     }
     auto now = std::chrono::steady_clock::now();
     if (job.signal != 0 && !signalled) {
-      bool ready =
-          job.signal_after.empty() || result.out.find(job.signal_after) != std::string::npos;
-      if (ready && !signal_at) signal_at = now + job.signal_delay;
-      if (signal_at && now >= *signal_at) {
+      bool ready;
+      if (!job.signal_after_file.empty()) {
+        std::error_code ec;
+        ready = fs::file_size(result.dir / job.signal_after_file, ec) > 0 && !ec;
+      } else {
+        ready = job.signal_after.empty() || result.out.find(job.signal_after) != std::string::npos;
+      }
+      if (ready) {
         kill(pid, job.signal);
         signalled = true;
       }
