@@ -63,7 +63,7 @@ struct RunSetup {
   // `signal_after_file` is set, once that file exists and is not empty).
   int signal = 0;
   std::string signal_after;
-  bool as_nobody = false;  // run as the unprivileged user "nobody" (when root)
+  bool as_nobody = false;      // run as the unprivileged user "nobody" (when root)
   bool whole_process = false;  // run the built program even when memory would do
   std::chrono::seconds timeout{30};
   // The reader of standard output closes its end of the pipe once it has read
