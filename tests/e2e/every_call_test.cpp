@@ -288,17 +288,15 @@ TEST(EveryCall, AStopAtAnyInstantLeavesEachFileOldOrNewAndTheNextRunReadsItBack)
 }
 
 TEST(EveryCall, AConsoleEventAtEveryWaitEndsTheRunWithReport200AndSavesNothingHalf) {
+  long tried = 0;
   for (const faults::Script& s : faults::scripts()) {
     const Clean c = clean_run(s);
     ASSERT_GE(c.run.waits, static_cast<long>(s.steps.size())) << s.name;
     for (long w = 1; w <= c.run.waits; ++w) {
       const std::string what = s.name + ", event at wait " + std::to_string(w);
-      MemoryPlatform* seen = nullptr;
-      const Outcome o = run_script(s, [&](MemoryPlatform& h) {
-        h.event_at_wait(w, platform::ConsoleEvent::ControlC);
-        seen = &h;
-      });
-      (void)seen;
+      ++tried;
+      const Outcome o = run_script(
+          s, [&](MemoryPlatform& h) { h.event_at_wait(w, platform::ConsoleEvent::ControlC); });
       EXPECT_EQ(o.status, 0) << what << ": Ctrl+C";
       EXPECT_EQ(o.err, "viraxial-rt: error (200): program aborting due to control-C event\n")
           << what;
@@ -317,16 +315,19 @@ TEST(EveryCall, AConsoleEventAtEveryWaitEndsTheRunWithReport200AndSavesNothingHa
       EXPECT_EQ(o.files, files_before(c, n)) << what;
     }
   }
+  RecordProperty("events_at_waits", static_cast<int>(tried));
 }
 
 // A console event comes at any instant: the run ends with report 200, and a
 // save under way is dropped, so each file stays as it was before the save.
 TEST(EveryCall, AConsoleEventBeforeAnyCallKeepsEachFileOldOrNew) {
+  long tried = 0;
   for (const faults::Script& s : faults::scripts()) {
     const Clean c = clean_run(s);
     for (long n = 1; n <= static_cast<long>(c.run.trace.size()); ++n) {
       if (c.run.trace[n - 1].op == Op::Exit) continue;
       const std::string what = s.name + ", event before call " + std::to_string(n);
+      ++tried;
       const Outcome o = run_script(
           s, [&](MemoryPlatform& h) { h.event_at_call(n, platform::ConsoleEvent::WindowClose); });
       EXPECT_EQ(o.status, 2) << what << ": a closed window";
@@ -336,6 +337,7 @@ TEST(EveryCall, AConsoleEventBeforeAnyCallKeepsEachFileOldOrNew) {
       EXPECT_EQ(o.files, files_before(c, n)) << what;
     }
   }
+  RecordProperty("events_before_calls", static_cast<int>(tried));
 }
 
 }  // namespace
