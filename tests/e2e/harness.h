@@ -151,20 +151,27 @@ namespace detail {
 // temporary directory, readable and executable by everyone. Made once per
 // test process; empty when the copy cannot be made.
 inline std::string program_for_everyone() {
-  static const std::string path = [] {
+  // The folder outlives every static object: its removal runs at exit.
+  static const std::string* folder = [] {
     namespace fs = std::filesystem;
     std::string tmpl = (fs::temp_directory_path() / "viraxial-e2e-bin-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) return std::string();
-    const fs::path copy = fs::path(tmpl) / "viraxial";
+    if (mkdtemp(tmpl.data()) == nullptr) return static_cast<std::string*>(nullptr);
+    auto* made = new std::string(tmpl);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(*folder, ignored);
+    });
+    return made;
+  }();
+  if (folder == nullptr) return std::string();
+  static const std::string path = [] {
+    namespace fs = std::filesystem;
+    const fs::path copy = fs::path(*folder) / "viraxial";
     std::error_code ec;
     fs::copy_file(VIRAXIAL_EXE, copy, ec);
     if (ec) return std::string();
-    chmod(tmpl.c_str(), 0755);
+    chmod(folder->c_str(), 0755);
     chmod(copy.c_str(), 0755);
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(fs::path(path).parent_path(), ignored);
-    });
     return copy.string();
   }();
   return path;
