@@ -125,6 +125,20 @@ if [ "$(cat "$ref/status")" != 0 ] || [ -s "$ref/stderr" ] ||
 fi
 pass "the build's stress run: status 0, answer.txt of 70 lines, the pause prompt last"
 
+# The guide's worked example quotes this very run: its report block must be
+# the console's lines, byte for byte (without the carriage returns).
+awk '/^<!-- informe: corrida de tensiones -->$/ {inside = 1; next}
+     /^<!-- fin del informe -->$/ {inside = 0} inside' docs/guia.md | sed '1d;$d' >"$work/guide-report"
+tr -d '\r' <"$ref/console" >"$work/console-lf"
+lines=$(wc -l <"$work/guide-report")
+start=$(grep -n -m 1 -x -F -e "$(sed -n 1p "$work/guide-report")" "$work/console-lf" | cut -d: -f1 || true)
+if [ "$lines" -gt 0 ] && [ -n "$start" ] &&
+  sed -n "${start},$((start + lines - 1))p" "$work/console-lf" | cmp -s - "$work/guide-report"; then
+  pass "the guide's worked example is the program's report, $lines lines"
+else
+  fail "the report quoted in docs/guia.md is not the program's report of the stress run"
+fi
+
 for program in build/viraxial build-release/viraxial; do
   if [ -f "$program" ]; then
     if is_static "$program"; then pass "$program is linked statically"; else fail "$program is not static"; fi
