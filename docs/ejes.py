@@ -86,7 +86,12 @@ def arrow(out, p, cx, cy, colour, width, dash=None, opacity=1.0):
 
 
 def label(out, p, cx, cy, text, colour, size=17, weight="bold", opacity=1.0):
-    x, y = project([1.13 * v for v in p], cx, cy)
+    # Beyond the tip, along the drawn arrow, clear of its head.
+    tx, ty = project(p, cx, cy)
+    dx, dy = tx - cx, ty - cy
+    n = math.hypot(dx, dy) or 1.0
+    gap = 14.0 + 0.25 * size * len(text) * abs(dx) / n
+    x, y = tx + gap * dx / n, ty + gap * dy / n
     out.append(
         f'<text x="{x:.1f}" y="{y + 6:.1f}" fill="{colour}" font-size="{size}" '
         f'font-weight="{weight}" text-anchor="middle" opacity="{opacity}">{text}</text>'
@@ -170,7 +175,7 @@ def main():
               [-0.353553, 0.612372, 0.707107],
               [0.926777, 0.126827, 0.353553]]
     assert all(abs(f3[i][j] - report[i][j]) < 1e-6 for i in range(3) for j in range(3)), f3
-    width, height = 1160, 450
+    width, height = 1200, 450
     out = [
         f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
         f'viewBox="0 0 {width} {height}" font-family="DejaVu Sans, Arial, sans-serif">',
@@ -179,12 +184,12 @@ def main():
         f'<rect width="{width}" height="{height}" fill="white"/>',
     ]
     cy = 230
-    panel(out, 145, cy, "Ejes x-y-z", "el sistema original", None, f0, "", "", None)
-    panel(out, 435, cy, f"1. TETA = {TETA:g}° alrededor de z", "x gira hacia y: x'-y'-z'",
+    panel(out, 150, cy, "Ejes x-y-z", "el sistema original", None, f0, "", "", None)
+    panel(out, 445, cy, f"1. TETA = {TETA:g}° alrededor de z", "x gira hacia y: x'-y'-z'",
           f0, f1, "", "'", (2, 0, 0, "TETA"))
-    panel(out, 725, cy, f"2. BETA = {BETA:g}° alrededor de x'", "y' gira hacia z': x''-y''-z''",
+    panel(out, 740, cy, f"2. BETA = {BETA:g}° alrededor de x'", "y' gira hacia z': x''-y''-z''",
           f1, f2, "'", "''", (0, 1, 1, "BETA"))
-    panel(out, 1015, cy, f"3. PSI = {PSI:g}° alrededor de y''", "z'' gira hacia x'': x'''-y'''-z'''",
+    panel(out, 1035, cy, f"3. PSI = {PSI:g}° alrededor de y''", "z'' gira hacia x'': x'''-y'''-z'''",
           f2, f3, "''", "'''", (1, 2, 2, "PSI"))
     for k, line in enumerate([
         "Gris: los ejes x-y-z. Trazo discontinuo: los ejes antes del giro; trazo grueso: "
