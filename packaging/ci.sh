@@ -25,6 +25,7 @@ command -v g++ >/dev/null 2>&1 || packages+=(g++)
 command -v dpkg-deb >/dev/null 2>&1 || packages+=(dpkg)
 command -v readelf >/dev/null 2>&1 || packages+=(binutils)
 command -v unzip >/dev/null 2>&1 || packages+=(unzip)
+command -v lintian >/dev/null 2>&1 || packages+=(lintian)
 command -v x86_64-w64-mingw32-g++-win32 >/dev/null 2>&1 || packages+=(g++-mingw-w64-x86-64)
 if ! command -v wine >/dev/null 2>&1 || ! dpkg -s wine64 >/dev/null 2>&1; then
   packages+=(wine wine64)
@@ -150,7 +151,8 @@ cmake --install build-release --prefix "$work/prefix" >/dev/null
 expected_install="bin/viraxial
 share/doc/viraxial/copyright
 share/doc/viraxial/ejes.svg
-share/doc/viraxial/guia.md"
+share/doc/viraxial/guia.md
+share/man/man1/viraxial.1.gz"
 if [ "$(cd "$work/prefix" && find . -type f | sed 's|^\./||' | sort)" = "$expected_install" ]; then
   pass "cmake --install: bin/viraxial and the guide under share/doc/viraxial"
 else
@@ -173,11 +175,21 @@ summary=${description%%$'\n'*}
 [ "$(wc -l <<<"$description")" -gt 1 ] || fail ".deb: no long description"
 [ -z "$(field Depends)" ] || fail ".deb: a static program depends on nothing, but Depends is '$(field Depends)'"
 expected_deb="./usr/bin/viraxial
+./usr/share/doc/viraxial/changelog.Debian.gz
 ./usr/share/doc/viraxial/copyright
 ./usr/share/doc/viraxial/ejes.svg
-./usr/share/doc/viraxial/guia.md"
+./usr/share/doc/viraxial/guia.md
+./usr/share/lintian/overrides/viraxial
+./usr/share/man/man1/viraxial.1.gz"
 [ "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)" = "$expected_deb" ] ||
   fail ".deb: other files than $expected_deb"
+# Debian's own checks of the package; the one warning left is for uploads to
+# Debian's archive, whose first changelog entry closes a bug.
+if lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$deb"; then
+  pass ".deb: lintian finds no error and no warning"
+else
+  fail ".deb: lintian"
+fi
 dpkg-deb -x "$deb" "$work/deb"
 installed=$work/deb/usr/bin/viraxial
 [ -x "$installed" ] || fail ".deb: /usr/bin/viraxial is not executable"
@@ -195,7 +207,8 @@ top=viraxial-${version}-linux-$(uname -m)
 expected_tgz="$top/bin/viraxial
 $top/share/doc/viraxial/copyright
 $top/share/doc/viraxial/ejes.svg
-$top/share/doc/viraxial/guia.md"
+$top/share/doc/viraxial/guia.md
+$top/share/man/man1/viraxial.1.gz"
 [ "$(tar -tzf "$tgz" | grep -v '/$' | sort)" = "$expected_tgz" ] || fail ".tar.gz: other files than $expected_tgz"
 mkdir "$work/tgz"
 tar -xzf "$tgz" -C "$work/tgz"

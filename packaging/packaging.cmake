@@ -1,7 +1,8 @@
 # Install rules and packages (CPack).
 #
-#   Linux:   bin/viraxial and share/doc/viraxial/ (the guide, its figure, the
-#            licence); packages: a .deb (installed under /usr) and a .tar.gz.
+#   Linux:   bin/viraxial, share/doc/viraxial/ (the guide, its figure, the
+#            licence) and the manual page; packages: a .deb (installed under
+#            /usr, with Debian's changelog and lintian override) and a .tar.gz.
 #   Windows: viraxial.exe beside the guide, its figure and the licence, as the
 #            student finds them in the .zip; the texts with Windows line ends.
 #
@@ -25,6 +26,24 @@ else()
   install(FILES ${docs}/guia.md ${docs}/ejes.svg DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # Debian keeps a package's licence in /usr/share/doc/PACKAGE/copyright.
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+  # The manual page, and for the .deb alone (packaging/cpack_generator.cmake)
+  # its Debian changelog and the lintian override for the static program;
+  # compressed as Debian wants them, without a time stamp.
+  set(debian ${CMAKE_CURRENT_BINARY_DIR}/packaging/debian)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/viraxial.1 ${debian}/viraxial.1 @ONLY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.Debian.in ${debian}/changelog.Debian @ONLY)
+  find_program(VIRAXIAL_GZIP gzip REQUIRED)
+  foreach(file viraxial.1 changelog.Debian)
+    execute_process(COMMAND ${VIRAXIAL_GZIP} -9nc ${debian}/${file} OUTPUT_FILE ${debian}/${file}.gz
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  install(FILES ${debian}/viraxial.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${debian}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          COMPONENT debian EXCLUDE_FROM_ALL)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME viraxial
+          COMPONENT debian EXCLUDE_FROM_ALL)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_generator.cmake)
 endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
