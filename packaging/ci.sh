@@ -55,6 +55,11 @@ for p in "$deb" "$tgz" "$zip"; do
   [ -f "$p" ] || { echo "packaging: FAILED: $p was not built" >&2; exit 1; }
 done
 
+# The guide tells students the packages' file names: they must be these.
+for p in "$deb" "$tgz" "$zip"; do
+  grep -q -F "${p##*/}" docs/guia.md || fail "docs/guia.md does not name the package ${p##*/}"
+done
+
 work=$(mktemp -d)
 wine_prefix=
 cleanup() {
@@ -97,7 +102,7 @@ same_as_build() {
   return 0
 }
 
-# A static ELF program: no program interpreter, no dynamic section.
+# A static ELF program: no program interpreter, no shared library needed.
 is_static() {
   local headers
   headers=$(readelf -lW "$1" && readelf -dW "$1") || return 1
