@@ -273,7 +273,13 @@ inline RunResult run(const RunSetup& job) {
   }
   std::vector<std::string> words = program_command();
   if (job.as_nobody && geteuid() == 0 && !command_given()) {
-    const std::string copy = detail::program_for_everyone();
+    // Copied while no other run forks: a child that inherited the copy's
+    // open descriptor would make its exec fail (text file busy).
+    std::string copy;
+    {
+      std::lock_guard<std::mutex> no_fork_meanwhile(detail::spawn_lock());
+      copy = detail::program_for_everyone();
+    }
     if (copy.empty()) {
       result.err = "the program could not be copied where the user nobody can run it";
       return result;
