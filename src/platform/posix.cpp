@@ -23,6 +23,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/charset.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 
@@ -121,7 +122,7 @@ long read(Handle h, char* buffer, std::size_t n) {
   return got < 0 ? -1 : static_cast<long>(got);
 }
 
-bool write_all(Handle h, const char* bytes, std::size_t n) {
+bool write_raw(Handle h, const char* bytes, std::size_t n) {
   while (n > 0) {
     ssize_t put = ::write(fd(h), bytes, n);
     if (put < 0) {
@@ -131,6 +132,29 @@ bool write_all(Handle h, const char* bytes, std::size_t n) {
     if (put == 0) return false;
     bytes += put;
     n -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Standard output is a terminal whose character set is UTF-8: decided once,
+// from the locale's environment (a static program has no locale files).
+int g_utf8_terminal = -1;  // not yet decided
+bool utf8_terminal() {
+  if (g_utf8_terminal < 0) {
+    g_utf8_terminal = isatty(STDOUT_FILENO) == 1 && utf8_codeset(ctype_locale()) ? 1 : 0;
+  }
+  return g_utf8_terminal == 1;
+}
+
+bool write_all(Handle h, const char* bytes, std::size_t n) {
+  if (h != STDOUT_FILENO || !utf8_terminal()) return write_raw(h, bytes, n);
+  // Each record still goes out in one write, in its UTF-8 form.
+  char converted[4096];
+  while (n > 0) {
+    const std::size_t piece = n < sizeof converted / 2 ? n : sizeof converted / 2;
+    if (!write_raw(h, converted, latin1_to_utf8(bytes, piece, converted))) return false;
+    bytes += piece;
+    n -= piece;
   }
   return true;
 }

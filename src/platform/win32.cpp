@@ -207,9 +207,36 @@ long read(Handle h, char* buffer, std::size_t n) {
   }
 }
 
+// A console shows text in its own code page (the OEM one, where C1 is a box
+// corner): the record goes to it as UTF-16, one character per Latin-1 byte.
+bool write_console(HANDLE console, const char* bytes, std::size_t n) {
+  wchar_t wide[2048];
+  while (n > 0) {
+    const std::size_t piece = n < 2048 ? n : 2048;
+    for (std::size_t i = 0; i < piece; ++i) {
+      wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+    }
+    DWORD done = 0;
+    for (DWORD at = 0; at < piece; at += done) {
+      if (!WriteConsoleW(console, wide + at, static_cast<DWORD>(piece) - at, &done, nullptr) ||
+          done == 0) {
+        return false;
+      }
+    }
+    bytes += piece;
+    n -= piece;
+  }
+  return true;
+}
+
 bool write_all(Handle h, const char* bytes, std::size_t n) {
   hold_if_ending();
   HANDLE file = win(h);
+  if (file == GetStdHandle(STD_OUTPUT_HANDLE) && is_console(file)) {
+    const bool ok = write_console(file, bytes, n);
+    hold_if_ending();
+    return ok;
+  }
   while (n > 0) {
     DWORD chunk = n > 0x10000u ? 0x10000u : static_cast<DWORD>(n);
     DWORD put = 0;
