@@ -119,6 +119,24 @@ TEST(PrincipalAxes, SignRuleTieGoesToTheFirstComponent) {
   EXPECT_EQ(p.axis[0][2], 0.0);
 }
 
+// A near tie: sigma y one unit in the last place off sigma x beside a large shear turns
+// n1 by about 3e-14 off (1, -1, 0), to either side. Both components still count as
+// equally large, so the x component is positive on both sides, and the drawn axis does
+// not flip with the last bit of the input.
+TEST(PrincipalAxes, SignRuleNearTieGoesToTheFirstComponent) {
+  const float one = 1.0f;
+  for (const float sy : {std::nextafter(one, 2.0f), std::nextafter(one, 0.0f)}) {
+    const rotation::Mat3 t = tensor(one, sy, 0, -1e6f, 0, 0);
+    Principal p;
+    ASSERT_TRUE(principal_values_and_directions(t, p));
+    expect_sound_triad(t, p);
+    EXPECT_NE(std::fabs(p.axis[0][0]), std::fabs(p.axis[0][1])) << "not a near tie";
+    EXPECT_NEAR(std::fabs(p.axis[0][0]), std::sqrt(0.5), 1e-12);
+    EXPECT_GT(p.axis[0][0], 0.0) << sy;
+    EXPECT_LT(p.axis[0][1], 0.0) << sy;
+  }
+}
+
 // Only the diagonal and the members above it are read, as INVAR reads them.
 TEST(PrincipalAxes, MembersBelowTheDiagonalAreIgnored) {
   rotation::Mat3 t = tensor(10, -4, 5, 24, 0, 0);
