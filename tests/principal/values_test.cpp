@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "principal/principal.h"
@@ -57,6 +58,11 @@ const ClosedForm kStates[] = {
     {"tiny", 1e-30f, 0, 0, 0, 0, 3e-30f, double{3e-30f}, double{1e-30f}, -double{3e-30f}},
     {"huge", 3e38f, -3e38f, 0, 0, 0, 0, double{3e38f}, 0, -double{3e38f}},
 };
+
+// A failed case is named, not dumped byte by byte.
+void PrintTo(const ClosedForm& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PrincipalClosedForm : public ::testing::TestWithParam<ClosedForm> {};
 
