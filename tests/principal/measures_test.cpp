@@ -32,15 +32,43 @@ struct Measures {
 // 0, 0, p, 0; principal values 28, 5, -22: 25, sqrt((23^2 + 27^2 + 50^2)/2), 11/3,
 // sqrt(23^2 + 27^2 + 50^2)/3.
 const Measures kMeasures[] = {
-    {"uniaxial", tensor(100, 0, 0, 0, 0, 0), 50, 100, 100.0 / 3, std::sqrt(2.0) / 3 * 100,
-     {50, 50}, {0, 0}, {50, 50}},
-    {"uniaxial_compression", tensor(0, -60, 0, 0, 0, 0), 30, 60, -20, std::sqrt(2.0) / 3 * 60,
-     {0, 0}, {-30, 30}, {-30, 30}},
-    {"pure_shear", tensor(0, 0, 0, 0, 0, 5), 5, std::sqrt(3.0) * 5, 0, std::sqrt(6.0) / 3 * 5,
-     {2.5, 2.5}, {-2.5, 2.5}, {0, 5}},
+    {"uniaxial",
+     tensor(100, 0, 0, 0, 0, 0),
+     50,
+     100,
+     100.0 / 3,
+     std::sqrt(2.0) / 3 * 100,
+     {50, 50},
+     {0, 0},
+     {50, 50}},
+    {"uniaxial_compression",
+     tensor(0, -60, 0, 0, 0, 0),
+     30,
+     60,
+     -20,
+     std::sqrt(2.0) / 3 * 60,
+     {0, 0},
+     {-30, 30},
+     {-30, 30}},
+    {"pure_shear",
+     tensor(0, 0, 0, 0, 0, 5),
+     5,
+     std::sqrt(3.0) * 5,
+     0,
+     std::sqrt(6.0) / 3 * 5,
+     {2.5, 2.5},
+     {-2.5, 2.5},
+     {0, 5}},
     {"hydrostatic", tensor(-7, -7, -7, 0, 0, 0), 0, 0, -7, 0, {-7, 0}, {-7, 0}, {-7, 0}},
-    {"plane_stress_3_4_5", tensor(10, -4, 5, 24, 0, 0), 25, std::sqrt(3758.0 / 2), 11.0 / 3,
-     std::sqrt(3758.0) / 3, {16.5, 11.5}, {-8.5, 13.5}, {3, 25}},
+    {"plane_stress_3_4_5",
+     tensor(10, -4, 5, 24, 0, 0),
+     25,
+     std::sqrt(3758.0 / 2),
+     11.0 / 3,
+     std::sqrt(3758.0) / 3,
+     {16.5, 11.5},
+     {-8.5, 13.5},
+     {3, 25}},
 };
 
 // A failed case is named, not dumped byte by byte.
@@ -174,8 +202,8 @@ TEST(PrincipalMohr, EveryPointLiesInTheMohrRegion) {
     const AxisPoints axes = axis_points(
         t, program_dcm(static_cast<float>(degrees(gen)), static_cast<float>(degrees(gen)),
                        static_cast<float>(degrees(gen))));
-    PlanePoint q[8] = {axes.old_axis[0], axes.old_axis[1], axes.old_axis[2], axes.new_axis[0],
-                       axes.new_axis[1], axes.new_axis[2]};
+    PlanePoint q[8] = {axes.old_axis[0], axes.old_axis[1], axes.old_axis[2],
+                       axes.new_axis[0], axes.new_axis[1], axes.new_axis[2]};
     q[6] = plane_point(t, {component(gen), component(gen), component(gen)});
     q[7] = plane_point(t, {component(gen), component(gen), component(gen)});
     for (int k = 0; k < 8; ++k) {
