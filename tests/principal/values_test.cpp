@@ -56,6 +56,7 @@ const ClosedForm kStates[] = {
     {"equal_shears_on_pressure", 10, 10, 10, -2, -2, -2, 12, 12, 6},
     // Near the ends of the single-precision range (the members as stored).
     {"tiny", 1e-30f, 0, 0, 0, 0, 3e-30f, double{3e-30f}, double{1e-30f}, -double{3e-30f}},
+    {"subnormal_shear", 0, 0, 0, 0, 0x1p-149f, 0, 0x1p-149, 0, -0x1p-149},
     {"huge", 3e38f, -3e38f, 0, 0, 0, 0, double{3e38f}, 0, -double{3e38f}},
 };
 
