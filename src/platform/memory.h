@@ -145,7 +145,6 @@ class MemoryPlatform final : public Platform {
   long event_call_ = 0;
   ConsoleEvent event_ = ConsoleEvent::ControlC;
   void (*on_event_)(ConsoleEvent) = nullptr;
-  bool ending_ = false;  // an end is on its way: no more faults, no more stops
 };
 
 }  // namespace platform
