@@ -7,7 +7,8 @@
 // developer console): window.viraxialOutput holds the bytes of standard
 // output exactly as the program wrote them, window.viraxialErrors those of
 // standard error, window.viraxialStatus the exit status once the run ended,
-// window.viraxialWaits counts the reads of the keyboard begun so far.
+// window.viraxialWaits counts the reads of the keyboard begun so far, and
+// window.viraxialWaiting tells whether the program waits for a line now.
 'use strict';
 
 (function () {
@@ -91,6 +92,7 @@
     const w = keyboard.waiting;
     if (w) {
       keyboard.waiting = null;
+      window.viraxialWaiting = false;
       w.resolve(take(bytes, w.limit));
     } else {
       keyboard.ready.push(bytes);
@@ -105,6 +107,7 @@
     const w = keyboard.waiting;
     if (w) {
       keyboard.waiting = null;
+      window.viraxialWaiting = false;
       w.resolve(null);
     } else {
       keyboard.event = true;
@@ -253,6 +256,7 @@
   window.viraxialErrors = [];
   window.viraxialStatus = null;
   window.viraxialWaits = 0;
+  window.viraxialWaiting = false;
 
   const host = {
     writeConsole(fd, bytes) {
@@ -273,7 +277,10 @@
         return Promise.resolve(null);
       }
       if (keyboard.ready.length > 0) return Promise.resolve(take(keyboard.ready.shift(), limit));
-      return new Promise((resolve) => { keyboard.waiting = { limit, resolve }; });
+      return new Promise((resolve) => {
+        keyboard.waiting = { limit, resolve };
+        window.viraxialWaiting = true;
+      });
     },
     refreshFiles,
     persistFiles,
@@ -313,6 +320,7 @@
     }
     keyboard.running = false;
     keyboard.waiting = null;
+    window.viraxialWaiting = false;
     status >>>= 0;
     window.viraxialStatus = status;
     exitStatus.textContent = 'El programa terminó con el estado de salida ' + describe(status) + '.';
