@@ -350,12 +350,24 @@
     }
     const FS = Module.FS;
     FS.mkdir(FOLDER);
-    FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
-    FS.chdir(FOLDER);
+    // Without IndexedDB, Emscripten's IDBFS would stop the module: the
+    // folder then stays in memory only, and the page says so.
+    let indexed = null;
     try {
-      await serial(() => sync(true));
+      indexed = window.indexedDB;
     } catch (error) {
+      indexed = null;
+    }
+    if (indexed) FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
+    FS.chdir(FOLDER);
+    if (!indexed) {
       storageFailed();
+    } else {
+      try {
+        await serial(() => sync(true));
+      } catch (error) {
+        storageFailed();
+      }
     }
     run();
   }

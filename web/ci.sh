@@ -40,7 +40,13 @@ native=${VIRAXIAL_NATIVE_BUILD:-build}
 if [ ! -f "$native/CMakeCache.txt" ]; then cmake -S . -B "$native" -G Ninja; fi
 cmake --build "$native" -j "$jobs" --target viraxial
 
-# 4. The page.
+# The conversion check natively: the standard library's from_chars, against
+# which the browser's stand-in is compared.
+mkdir -p build-web
+g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -ffp-contract=off -Isrc \
+  web/tests/convert.cpp -o build-web/convert_native
+
+# 4. The page (and the conversion check built for the browser).
 generator=()
 [ -f build-web/CMakeCache.txt ] || generator=(-G Ninja)
 cmake --preset web "${generator[@]}"
@@ -81,4 +87,6 @@ case "$native" in
   *) export VIRAXIAL_NATIVE="$root/$native/viraxial" ;;
 esac
 export VIRAXIAL_SCREENSHOTS="$root/build-web/screenshots"
+export VIRAXIAL_CONVERT_NATIVE="$root/build-web/convert_native"
+export VIRAXIAL_CONVERT_WASM="$root/build-web/convert_check.js"
 node --test --test-concurrency=1 web/tests/*.test.mjs

@@ -105,14 +105,22 @@ test('Ctrl+C at a question: report 200, as natively, and the run ends with statu
   await h.waitForRow(page, 'program aborting due to control-C event', { part: true });
   await h.screenshot(page, 'web-control-c.png');
 
-  // Keys pressed after the end go nowhere; another run starts afresh.
+  // Keys pressed after the end go nowhere; another run starts afresh, and
+  // nothing was saved by the interrupted one.
   await page.keyboard.type('N');
   await page.click('#run-again');
   await h.waitForWait(page, 1);
-  assert.equal((await h.written(page)).err.length, 0);
+  const freshDir = h.tempDir();
+  const fresh = h.runNative(freshDir, STRESS);
+  await h.typeLines(page, STRESS);
+  assert.equal(await h.waitForEnd(page), 0);
+  const again = await h.written(page);
+  sameBytes(again.out, fresh.out, 'standard output of the next run');
+  assert.equal(again.err.length, 0);
   assert.deepEqual(h.networkSinceLoad(session), [], 'no network request while it runs');
   await session.context.close();
   fs.rmSync(dir, { recursive: true, force: true });
+  fs.rmSync(freshDir, { recursive: true, force: true });
 });
 
 test('Backspace edits the typed line; a command at the pause is not run, the prompt comes again',
@@ -232,3 +240,44 @@ test('a phone: the input line under the terminal runs the dialogue', async () =>
   await session.context.close();
   fs.rmSync(dir, { recursive: true, force: true });
 });
+
+test('a browser that keeps no files: the page says so, the run and the downloads still work',
+     async () => {
+       const dir = h.tempDir();
+       const nativeRun = h.runNative(dir, STRESS);
+       const session = await h.openPage(browser);
+       const { page } = session;
+       await page.addInitScript(() => {
+         Object.defineProperty(window, 'indexedDB', { get: () => undefined });
+       });
+       await h.load(session);
+       assert.match(await page.locator('#status').textContent(),
+                    /no deja guardar los archivos: se perderán al cerrar la página/);
+       await h.typeLines(page, STRESS);
+       assert.equal(await h.waitForEnd(page), 0);
+       sameBytes((await h.written(page)).out, nativeRun.out, 'standard output');
+       sameBytes(await h.download(page, 'answer.txt'), h.readFile(dir, 'answer.txt'), 'answer.txt');
+       assert.match(await page.locator('#status').textContent(), /no deja guardar/);
+       await session.context.close();
+       fs.rmSync(dir, { recursive: true, force: true });
+     });
+
+test('letters for an angle: the failure report as natively, and the status C000003B in full',
+     async () => {
+       const dir = h.tempDir();
+       const nativeRun = h.runNative(dir, ['N', 'abc']);
+       assert.equal(nativeRun.status, 0x3b, 'natively the parent sees the low 8 bits');
+       assert.match(nativeRun.err.toString('latin1'),
+                    /: severe \(59\): list-directed I\/O syntax error, unit 5, file CONIN\$\n/);
+       const session = await h.openPage(browser);
+       const { page } = session;
+       await h.load(session);
+       await h.typeLines(page, ['N', 'abc']);
+       assert.equal(await h.waitForEnd(page), 0xc000003b);
+       const run = await h.written(page);
+       sameBytes(run.err, nativeRun.err, 'standard error');
+       sameBytes(run.out, nativeRun.out, 'standard output');
+       assert.match(await exitShown(page), /estado de salida C000003B \(hexadecimal\)\./);
+       await session.context.close();
+       fs.rmSync(dir, { recursive: true, force: true });
+     });
