@@ -236,8 +236,8 @@
     await refreshFiles();
     await serial(async () => { Module.FS.writeFile(FOLDER + '/' + name, bytes); unsaved = true; });
     await persistFiles();
-    if (stored) say('Se subió ' + name + ' (' + bytes.length + ' bytes). El programa lo leerá ' +
-                    'si se responde S a su pregunta.');
+    say('Se subió ' + name + ' (' + bytes.length + ' bytes). El programa lo leerá si se responde S ' +
+        'a su pregunta.' + (stored ? '' : ' Este navegador no lo guardará entre visitas.'), !stored);
   }
 
   document.querySelectorAll('[data-download]').forEach((button) => {

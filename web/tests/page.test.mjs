@@ -18,6 +18,9 @@ const FROM_FILES = ['S', 'S', 'S', 'S', ''];
 
 const APOLOGY = '***LO SIENTO!!***';
 const QUESTION = ' LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO? (S/N)';
+// The banner's record 7, its longest line (123 characters).
+const BANNER_7 = " A OTRO SISTEMA CARTESIANO: x'''-y'''-z''' DEFINIDO POR TRES GIROS CONSECUTIVOS " +
+                 '(VER PROBLEMA 2 PARA CASA EN EL CAPITULO 2)';
 
 let browser;
 before(async () => {
@@ -91,9 +94,16 @@ test('Ctrl+C at a question: report 200, as natively, and the run ends with statu
   assert.match(nativeRun.err.toString('latin1'),
                /^[a-z-]+: error \(200\): program aborting due to control-C event\n$/);
 
-  const session = await h.openPage(browser);
+  // A small laptop screen: the banner's longest line still fits one row.
+  const session = await h.openPage(browser, { viewport: { width: 1280, height: 720 } });
   const { page } = session;
   await h.load(session);
+  await h.waitForRow(page, BANNER_7);
+  assert.ok(await page.evaluate(() => {
+    const terminal = document.getElementById('terminal');
+    return terminal.scrollWidth <= terminal.clientWidth &&
+           document.documentElement.scrollWidth <= window.innerWidth;
+  }), 'no sideways scrolling');
   await h.typeLines(page, ['N']);
   await h.waitForWait(page, 2);
   await page.keyboard.press('Control+C');
