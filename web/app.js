@@ -53,8 +53,23 @@
     const fitted = Math.max(9, Math.min(15, size));
     if (term.options.fontSize !== fitted) term.options.fontSize = fitted;
   }
-  fitFont();
-  window.addEventListener('resize', fitFont);
+  // As many rows as leave the status line and the end of a run in sight.
+  function fitRows() {
+    const row = container.querySelector('.xterm-rows > div');
+    const height = row ? row.getBoundingClientRect().height : 0;
+    if (!height) return;
+    const top = container.getBoundingClientRect().top + window.scrollY;
+    const below = 12 + (phoneLine.offsetHeight ? phoneLine.offsetHeight + 8 : 0) + 110;
+    const rows = Math.max(12, Math.min(60, Math.floor((window.innerHeight - top - below) / height)));
+    if (rows !== term.rows) term.resize(COLUMNS, rows);
+  }
+  function fit() {
+    fitFont();
+    requestAnimationFrame(() => requestAnimationFrame(fitRows));
+  }
+  const phoneLine = document.getElementById('phone-line');
+  fit();
+  window.addEventListener('resize', fit);
 
   const utf8 = new TextEncoder();
   // The program's bytes are Latin-1 (C1 is "Á"); the terminal takes UTF-8.
@@ -330,7 +345,6 @@
 
   // ---- The input line for on-screen keyboards.
 
-  const phoneLine = document.getElementById('phone-line');
   const phoneInput = document.getElementById('phone-input');
   phoneLine.addEventListener('submit', (event) => {
     event.preventDefault();
