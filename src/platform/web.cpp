@@ -194,12 +194,23 @@ class WebPlatform final : public Platform {
     if (slot == nullptr) return false;
     const int fresh = slot->fd;
     slot->fd = -1;
-    // The folder is saved to the storage as a whole, after the close, so
-    // removing the old name first is still one step for the storage; it
-    // also keeps Emscripten's name table free of the replaced file.
+    // Emscripten 3.1.6 keeps a file replaced by a rename in its table of
+    // names, where it comes back once the name is removed; so the old file
+    // first steps aside, the new one takes its name, and the old one goes.
+    // The storage is saved from the folder after the close, so for it all
+    // of this is one step.
+    char old[sizeof slot->path + 4];
+    std::memcpy(old, slot->path, std::strlen(slot->path) - 3);
+    std::memcpy(old + std::strlen(slot->path) - 3, "old", 4);
+    ::unlink(old);
     struct stat st;
-    if (::stat(name, &st) == 0 && S_ISREG(st.st_mode)) ::unlink(name);
-    const bool ok = ::rename(slot->path, name) == 0;
+    const bool existed = ::stat(name, &st) == 0;
+    bool ok = !existed || ::rename(name, old) == 0;
+    if (ok && ::rename(slot->path, name) != 0) {
+      ok = false;
+      if (existed) ::rename(old, name);
+    }
+    if (ok && existed) ::unlink(old);
     if (!ok) ::unlink(slot->path);
     close(fresh);
     return ok;

@@ -18,7 +18,7 @@ int main() {
     if (n > 0 && line[n - 1] == '\n') line[--n] = '\0';
     float value = -7.0f;  // left as it is by a failed conversion
     const auto [ptr, ec] = compat::from_chars(line, line + n, value);
-    const char* outcome = ec == std::errc()                       ? "ok"
+    const char* outcome = ec == std::errc()                      ? "ok"
                           : ec == std::errc::result_out_of_range ? "range"
                           : ec == std::errc::invalid_argument    ? "invalid"
                                                                  : "other";

@@ -81,6 +81,12 @@ test('the stress run typed key by key: the native bytes and files; a reload read
        const again = await h.written(page);
        sameBytes(again.out, second.out, 'standard output of the run from the files');
        assert.ok(!again.out.includes(APOLOGY), 'both files were read');
+       // Rewritten in place of the old ones, and nothing else kept.
+       for (const name of ['answer.txt', 'Angles.txt', 'Tensor.txt']) {
+         sameBytes(await h.download(page, name), h.readFile(dir, name), `${name} rewritten`);
+       }
+       assert.deepEqual(await h.storedNames(page),
+                        ['/viraxial/Angles.txt', '/viraxial/Tensor.txt', '/viraxial/answer.txt']);
        assert.deepEqual(h.networkSinceLoad(session), [], 'no network request while it runs');
        await session.context.close();
        fs.rmSync(dir, { recursive: true, force: true });
