@@ -26,6 +26,7 @@
 
 #include <cstring>
 
+#include "platform/open_error.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 
@@ -67,24 +68,6 @@ int fd(Handle h) {
   return static_cast<int>(h);
 }
 
-OpenError classify(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return OpenError::NotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return OpenError::PermissionDenied;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ:
-      return OpenError::NameError;
-    default:
-      return OpenError::Other;
-  }
-}
-
 // The new file of a replacement sits beside its file as ".NAME.new"; at most
 // the two file units write at once.
 struct Pending {
@@ -111,12 +94,12 @@ class WebPlatform final : public Platform {
       const int first_error = errno;
       h = ::open(name, O_RDONLY);
       if (h < 0) {
-        result.error = classify(errno == ENOENT ? first_error : errno);
+        result.error = open_error(errno == ENOENT ? first_error : errno);
         return result;
       }
       result.read_only = true;
     } else if (h < 0) {
-      result.error = classify(errno);
+      result.error = open_error(errno);
       return result;
     }
     // The console's handles are 0 to 2; a file's never are.
