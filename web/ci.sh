@@ -66,7 +66,13 @@ echo "web: figure: viraxial.wasm $wasm + viraxial.js $glue = $((wasm + glue)) by
 log=$(mktemp)
 python3 -u -m http.server --bind 127.0.0.1 --directory "$page" 0 >"$log" 2>&1 </dev/null &
 server=$!
-trap 'kill "$server" 2>/dev/null || true; rm -f "$log"' EXIT
+cleanup() {
+  kill "$server" 2>/dev/null || true
+  rm -f "$log"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 port=
 for _ in $(seq 1 300); do
   port=$(sed -n 's/.* port \([0-9][0-9]*\).*/\1/p' "$log" | head -n 1)
