@@ -24,6 +24,7 @@
 #include <initializer_list>
 
 #include "platform/charset.h"
+#include "platform/open_error.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 
@@ -51,24 +52,6 @@ void on_signal(int sig) {
                                         : ConsoleEvent::WindowClose;
   if (g_on_event != nullptr) g_on_event(event);
   end_for_event(event);
-}
-
-OpenError classify(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return OpenError::NotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return OpenError::PermissionDenied;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ:
-      return OpenError::NameError;
-    default:
-      return OpenError::Other;
-  }
 }
 
 Handle standard_input() {
@@ -110,7 +93,7 @@ OpenResult open_file(const char* name) {
     // Neither opened nor created: the refusal to create is the cause.
     if (errno != ENOENT) first_error = errno;
   }
-  result.error = classify(first_error);
+  result.error = open_error(first_error);
   return result;
 }
 
