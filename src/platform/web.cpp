@@ -219,6 +219,11 @@ class WebPlatform final : public Platform {
     if (h == kNoHandle || h <= 2) return;
     ::close(fd(h));
     if (open_files_ > 0) --open_files_;
+    // While a new file waits to take its place, the storage keeps the folder
+    // as it was: it is saved once the new file is in place or dropped.
+    for (const Pending& p : pending_) {
+      if (p.fd != -1) return;
+    }
     viraxial_persist_files();
   }
 
