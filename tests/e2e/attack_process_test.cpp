@@ -102,26 +102,29 @@ TEST(ClosedStandardDescriptors, NoFileTakesTheirPlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Folder dir;
-    attack::write_file(dir / e2e::kAngles, angles_file);
-    attack::write_file(dir / e2e::kTensor, short_tensor);
-    Options o;
-    o.dir = dir.path();
-    o.in = c.in;
-    o.out = c.out;
-    o.err = c.err;
-    Program p(o);
-    p.type(c.input);
-    p.close_input();
-    EXPECT_EQ(p.wait_exit(), c.status);
-    if (c.out == Stream::Pipe) {
-      EXPECT_EQ(p.out(), c.out_text);
-    }
-    if (c.err == Stream::Pipe) {
-      EXPECT_EQ(e2e::first_line(p.err()), c.report);
-    }
-    EXPECT_EQ(regular_files(dir), c.files);
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{e2e::kAngles, e2e::kTensor}));
+    // A failed step ends this case only.
+    [&] {
+      Folder dir;
+      attack::write_file(dir / e2e::kAngles, angles_file);
+      attack::write_file(dir / e2e::kTensor, short_tensor);
+      Options o;
+      o.dir = dir.path();
+      o.in = c.in;
+      o.out = c.out;
+      o.err = c.err;
+      Program p(o);
+      p.type(c.input);
+      p.close_input();
+      EXPECT_EQ(p.wait_exit(), c.status);
+      if (c.out == Stream::Pipe) {
+        EXPECT_EQ(p.out(), c.out_text);
+      }
+      if (c.err == Stream::Pipe) {
+        EXPECT_EQ(e2e::first_line(p.err()), c.report);
+      }
+      EXPECT_EQ(regular_files(dir), c.files);
+      EXPECT_EQ(dir.names(), (std::vector<std::string>{e2e::kAngles, e2e::kTensor}));
+    }();
   }
 }
 
@@ -178,24 +181,27 @@ TEST(FileSizeLimit, AWriteBeyondItIsReport38) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::string report =
-        attack::failure(38, std::string("error during write, unit ") + c.unit + ", file " + c.file);
-    faults::Expect e = faults::failing_save(s, c.file, 38, report, {});
-    e.files[c.file] = "";
-    Folder dir;
-    Options o;
-    o.dir = dir.path();
-    o.file_size_limit = c.limit;
-    Program p(o);
-    p.type(s.input());
-    p.close_input();
-    EXPECT_EQ(p.wait_exit(), 38);
-    EXPECT_EQ(p.out(), e.out);
-    EXPECT_EQ(e2e::first_line(p.err()), report);
-    EXPECT_EQ(regular_files(dir), e.files);
-    std::vector<std::string> names;
-    for (const auto& [name, content] : e.files) names.push_back(name);
-    EXPECT_EQ(dir.names(), names) << "a new file was left beside the one that failed";
+    // A failed step ends this case only.
+    [&] {
+      const std::string report = attack::failure(
+          38, std::string("error during write, unit ") + c.unit + ", file " + c.file);
+      faults::Expect e = faults::failing_save(s, c.file, 38, report, {});
+      e.files[c.file] = "";
+      Folder dir;
+      Options o;
+      o.dir = dir.path();
+      o.file_size_limit = c.limit;
+      Program p(o);
+      p.type(s.input());
+      p.close_input();
+      EXPECT_EQ(p.wait_exit(), 38);
+      EXPECT_EQ(p.out(), e.out);
+      EXPECT_EQ(e2e::first_line(p.err()), report);
+      EXPECT_EQ(regular_files(dir), e.files);
+      std::vector<std::string> names;
+      for (const auto& [name, content] : e.files) names.push_back(name);
+      EXPECT_EQ(dir.names(), names) << "a new file was left beside the one that failed";
+    }();
   }
 
   // The limit of `ulimit -f 1`, met part-way through the report.
@@ -346,19 +352,22 @@ TEST(NamedPipes, ReadAsAFileWithTheSameBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Folder dir;
-    ASSERT_EQ(mkfifo((dir / c.fifo).c_str(), 0644), 0);
-    std::optional<PipeWriter> writer;
-    if (c.writes != nullptr) writer.emplace(dir / c.fifo, c.writes);
-    Options o;
-    o.dir = dir.path();
-    Program p(o);
-    p.type(c.input);
-    p.close_input();
-    EXPECT_EQ(p.wait_exit(), 38) << "a run that hangs is killed at the deadline (-1)";
-    EXPECT_EQ(p.out(), c.out);
-    EXPECT_EQ(e2e::first_line(p.err()),
-              attack::failure(38, std::string("error during write, unit 10, file ") + c.fifo));
+    // A failed step ends this case only.
+    [&] {
+      Folder dir;
+      ASSERT_EQ(mkfifo((dir / c.fifo).c_str(), 0644), 0);
+      std::optional<PipeWriter> writer;
+      if (c.writes != nullptr) writer.emplace(dir / c.fifo, c.writes);
+      Options o;
+      o.dir = dir.path();
+      Program p(o);
+      p.type(c.input);
+      p.close_input();
+      EXPECT_EQ(p.wait_exit(), 38) << "a run that hangs is killed at the deadline (-1)";
+      EXPECT_EQ(p.out(), c.out);
+      EXPECT_EQ(e2e::first_line(p.err()),
+                attack::failure(38, std::string("error during write, unit 10, file ") + c.fifo));
+    }();
   }
 }
 
@@ -425,28 +434,31 @@ TEST(IgnoredEvents, StayIgnored) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("signal " + std::to_string(c.sent));
-    Folder dir;
-    Options o;
-    o.dir = dir.path();
-    o.ignored = c.ignored;
-    Program p(o);
-    // At the TETA prompt, after its empty line.
-    p.type(s.input(0, 3));
-    ASSERT_TRUE(p.wait_output(s.output_through(3)));
-    ASSERT_TRUE(p.wait_blocked());
-    kill(p.pid(), c.sent);
-    if (c.status == 0) {
-      // The event is gone when the program reads on; it must not have ended it.
-      p.type(s.input(3, s.steps.size()));
-      p.close_input();
-      EXPECT_EQ(p.wait_exit(), 0);
-      EXPECT_EQ(p.out(), s.output_through(s.steps.size()));
-      EXPECT_EQ(p.err(), "");
-    } else {
-      EXPECT_EQ(p.wait_exit(), c.status);
-      EXPECT_EQ(p.out(), s.output_through(3));
-      EXPECT_EQ(p.err(), c.report);
-    }
+    // A failed step ends this case only.
+    [&] {
+      Folder dir;
+      Options o;
+      o.dir = dir.path();
+      o.ignored = c.ignored;
+      Program p(o);
+      // At the TETA prompt, after its empty line.
+      p.type(s.input(0, 3));
+      ASSERT_TRUE(p.wait_output(s.output_through(3)));
+      ASSERT_TRUE(p.wait_blocked());
+      kill(p.pid(), c.sent);
+      if (c.status == 0) {
+        // The event is gone when the program reads on; it must not have ended it.
+        p.type(s.input(3, s.steps.size()));
+        p.close_input();
+        EXPECT_EQ(p.wait_exit(), 0);
+        EXPECT_EQ(p.out(), s.output_through(s.steps.size()));
+        EXPECT_EQ(p.err(), "");
+      } else {
+        EXPECT_EQ(p.wait_exit(), c.status);
+        EXPECT_EQ(p.out(), s.output_through(3));
+        EXPECT_EQ(p.err(), c.report);
+      }
+    }();
   }
 }
 
@@ -456,18 +468,21 @@ TEST(IgnoredEvents, ACommandAtThePauseInheritsTheIgnore) {
   const std::size_t pause = s.steps.size() - 1;
   for (int sig : {SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE("signal " + std::to_string(sig));
-    Folder dir;
-    for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
-    Options o;
-    o.dir = dir.path();
-    o.ignored = {sig};
-    Program p(o);
-    p.type(s.input(0, pause));
-    p.type("kill -" + std::to_string(sig) + " $$; echo alive > alive\n\n");
-    p.close_input();
-    EXPECT_EQ(p.wait_exit(), 0);
-    EXPECT_EQ(attack::slurp(dir / "alive"), "alive\n");
-    EXPECT_EQ(p.out(), s.output_through(pause) + faults::kPausePrompt);
+    // A failed step ends this case only.
+    [&] {
+      Folder dir;
+      for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
+      Options o;
+      o.dir = dir.path();
+      o.ignored = {sig};
+      Program p(o);
+      p.type(s.input(0, pause));
+      p.type("kill -" + std::to_string(sig) + " $$; echo alive > alive\n\n");
+      p.close_input();
+      EXPECT_EQ(p.wait_exit(), 0);
+      EXPECT_EQ(attack::slurp(dir / "alive"), "alive\n");
+      EXPECT_EQ(p.out(), s.output_through(pause) + faults::kPausePrompt);
+    }();
   }
 }
 
@@ -540,17 +555,20 @@ TEST(FailedFileReads, TakeTheFailureBranch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    Folder dir;
-    fs::create_symlink("/proc/self/mem", dir / c.file);
-    Options o;
-    o.dir = dir.path();
-    Program p(o);
-    p.type(c.input);
-    p.close_input();
-    EXPECT_EQ(p.wait_exit(), 38);
-    EXPECT_EQ(p.out(), c.out);
-    EXPECT_EQ(e2e::first_line(p.err()),
-              attack::failure(38, std::string("error during write, unit 10, file ") + c.file));
+    // A failed step ends this case only.
+    [&] {
+      Folder dir;
+      fs::create_symlink("/proc/self/mem", dir / c.file);
+      Options o;
+      o.dir = dir.path();
+      Program p(o);
+      p.type(c.input);
+      p.close_input();
+      EXPECT_EQ(p.wait_exit(), 38);
+      EXPECT_EQ(p.out(), c.out);
+      EXPECT_EQ(e2e::first_line(p.err()),
+                attack::failure(38, std::string("error during write, unit 10, file ") + c.file));
+    }();
   }
 }
 
@@ -582,19 +600,22 @@ TEST(CommandsAtThePause, AreHandedTheInputNotConsumed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Folder dir;
-    Folder elsewhere;
-    for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
-    attack::write_file(elsewhere / "input", s.input(0, pause) + c.after_pause);
-    Options o;
-    o.dir = dir.path();
-    o.in = Stream::File;
-    o.in_path = elsewhere / "input";
-    Program p(o);
-    EXPECT_EQ(p.wait_exit(), 0);
-    EXPECT_EQ(p.out(), s.output_through(pause) + c.out);
-    EXPECT_EQ(p.err(), "");
-    EXPECT_EQ(attack::slurp(dir / c.file), c.content);
+    // A failed step ends this case only.
+    [&] {
+      Folder dir;
+      Folder elsewhere;
+      for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
+      attack::write_file(elsewhere / "input", s.input(0, pause) + c.after_pause);
+      Options o;
+      o.dir = dir.path();
+      o.in = Stream::File;
+      o.in_path = elsewhere / "input";
+      Program p(o);
+      EXPECT_EQ(p.wait_exit(), 0);
+      EXPECT_EQ(p.out(), s.output_through(pause) + c.out);
+      EXPECT_EQ(p.err(), "");
+      EXPECT_EQ(attack::slurp(dir / c.file), c.content);
+    }();
   }
 }
 
