@@ -52,6 +52,7 @@ int fd(Handle h) {
 void (*g_on_event)(ConsoleEvent) = nullptr;
 
 [[noreturn]] void end_for_event(ConsoleEvent event);
+void drop_pending_replacements();
 
 // ---------------------------------------------------------------- the start
 
@@ -132,6 +133,24 @@ class TerminalAccess {
   ~TerminalAccess() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
   TerminalAccess(const TerminalAccess&) = delete;
   TerminalAccess& operator=(const TerminalAccess&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+// Runs with the console events held back: what it changes, the handler of an
+// event sees either before or after.
+class EventsHeld {
+ public:
+  EventsHeld() {
+    sigset_t block;
+    sigemptyset(&block);
+    for (int sig : {SIGINT, SIGQUIT, SIGHUP}) sigaddset(&block, sig);
+    sigprocmask(SIG_BLOCK, &block, &saved_);
+  }
+  ~EventsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  EventsHeld(const EventsHeld&) = delete;
+  EventsHeld& operator=(const EventsHeld&) = delete;
 
  private:
   sigset_t saved_;
@@ -372,6 +391,9 @@ void install_console_handler(void (*on_event)(ConsoleEvent)) {
 }
 
 [[noreturn]] void end_for_event(ConsoleEvent event) {
+  // No new file is put in place; one the run-time has not reached yet (its
+  // save was just starting or ending) is dropped here.
+  drop_pending_replacements();
   if (event == ConsoleEvent::ControlBreak) _exit(128 + SIGQUIT);
   int sig = event == ConsoleEvent::ControlC ? SIGINT : SIGHUP;
   struct sigaction fallback {};
@@ -594,9 +616,14 @@ bool begin_replacement(Handle connected, const char* name, Replacement& out) {
   at += std::strlen(base);
   std::memcpy(slot->path + at, ".XXXXXX", 8);
   int fresh;
-  do {
-    fresh = mkostemp(slot->path, O_CLOEXEC);
-  } while (fresh < 0 && errno == EINTR);
+  {
+    // The new file is known as soon as it exists, so that an event drops it.
+    EventsHeld held;
+    do {
+      fresh = mkostemp(slot->path, O_CLOEXEC);
+    } while (fresh < 0 && errno == EINTR);
+    if (fresh >= 0) slot->fd = fresh;
+  }
   // Where nothing can be created beside the file, it is written in place.
   if (fresh < 0) return true;
   // The new file takes the old one's permissions, and its owner when allowed.
@@ -605,7 +632,6 @@ bool begin_replacement(Handle connected, const char* name, Replacement& out) {
     // The file still gets the content, with the new file's owner and the
     // permissions that could be set.
   }
-  slot->fd = fresh;
   out = {fresh, false};
   return true;
 }
@@ -614,7 +640,6 @@ bool commit_replacement(const Replacement& replacement, const char* name) {
   Pending* slot = pending(fd(replacement.handle));
   if (slot == nullptr) return false;
   const int fresh = slot->fd;
-  slot->fd = -1;
   bool ok = true;
   while (fsync(fresh) != 0) {
     if (errno != EINTR) {
@@ -629,8 +654,13 @@ bool commit_replacement(const Replacement& replacement, const char* name) {
   if (lstat(name, &link) == 0 && S_ISLNK(link.st_mode) && realpath(name, target) != nullptr) {
     where = target;
   }
-  if (ok && std::rename(slot->path, where) != 0) ok = false;
-  if (!ok) unlink(slot->path);
+  {
+    // Until the new file is in place an event drops it; afterwards it is the file.
+    EventsHeld held;
+    if (ok && std::rename(slot->path, where) != 0) ok = false;
+    if (!ok) unlink(slot->path);
+    slot->fd = -1;
+  }
   ::close(fresh);
   return ok;
 }
@@ -639,9 +669,21 @@ void discard_replacement(const Replacement& replacement) {
   Pending* slot = pending(fd(replacement.handle));
   if (slot == nullptr) return;
   const int fresh = slot->fd;
-  slot->fd = -1;
-  unlink(slot->path);
+  {
+    EventsHeld held;
+    unlink(slot->path);
+    slot->fd = -1;
+  }
   ::close(fresh);
+}
+
+// Async-signal-safe.
+void drop_pending_replacements() {
+  for (Pending& p : g_pending) {
+    if (p.fd < 0) continue;
+    unlink(p.path);
+    p.fd = -1;
+  }
 }
 
 class PosixPlatform final : public Platform {
