@@ -71,11 +71,12 @@ class Folder {
   }
   ~Folder() {
     std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(path_, ec)) {
-      if (entry.is_directory(ec)) {
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    for (fs::recursive_directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->is_directory(ec)) {
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
       }
     }
+    ec.clear();
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
   }
@@ -87,8 +88,8 @@ class Folder {
   std::vector<std::string> names() const {
     std::vector<std::string> all;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(path_, ec)) {
-      all.push_back(entry.path().filename().string());
+    for (fs::directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
+      all.push_back(it->path().filename().string());
     }
     std::sort(all.begin(), all.end());
     return all;
@@ -120,11 +121,21 @@ inline Nobody nobody() {
   return n;
 }
 
+// A process's line in /proc ("" when it is gone). Read with the system's
+// calls: the stream library throws when a read fails as the process goes.
+inline std::string proc_stat(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  const int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (f < 0) return "";
+  char buf[1024];
+  const ssize_t n = ::read(f, buf, sizeof buf);
+  ::close(f);
+  return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
 // The state of a process: 'R', 'S', 'T', 'Z'...; 0 when it is gone.
 inline char process_state(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  if (!stat) return 0;
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::string all = proc_stat(pid);
   const auto close = all.rfind(')');
   if (close == std::string::npos || close + 2 >= all.size()) return 0;
   return all[close + 2];

@@ -78,10 +78,12 @@ class Session {
   ~Session() {
     // Whatever is left of the session: the shell, the program, the commands.
     if (shell_ > 0) {
-      for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = std::stoi(name);
+      // Processes come and go meanwhile: nothing here may throw.
+      std::error_code ec;
+      for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::strtol(name.c_str(), nullptr, 10));
         if (session_of(pid) == shell_) kill(pid, SIGKILL);
       }
       int ignored;
@@ -181,10 +183,9 @@ class Session {
 
  private:
   static pid_t session_of(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string all = attack::proc_stat(pid);
     const auto close = all.rfind(')');
-    if (close == std::string::npos) return 0;
+    if (close == std::string::npos || close + 2 >= all.size()) return 0;
     std::istringstream rest(all.substr(close + 2));
     std::string state;
     long ppid = 0, pgrp = 0, session = 0;
@@ -480,8 +481,10 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
       Report r{};
       ASSERT_TRUE(t.next_report(r)) << t.screen();
       EXPECT_EQ(r.kind, 'T');
-      EXPECT_EQ(attack::process_state(t.program()), 'T');
-      EXPECT_EQ(attack::process_state(command), 'T');
+      // The program and the command, both stopped.
+      EXPECT_TRUE(t.wait_for([&] {
+        return attack::process_state(t.program()) == 'T' && attack::process_state(command) == 'T';
+      }));
       t.continue_job();
       ASSERT_TRUE(t.wait_for([&] { return attack::process_state(command) == 'S'; }));
       t.type("after fg\n");
