@@ -120,40 +120,34 @@ struct termios g_program_modes;
 // group.
 volatile sig_atomic_t g_command = 0;
 
-// Runs with SIGTTOU blocked: a process that is not in the terminal's
-// foreground may then change the terminal's foreground and settings.
-class TerminalAccess {
+// Runs with the signals held back (blocked). With SIGTTOU held, a process
+// that is not in the terminal's foreground may change the terminal's
+// foreground and settings; with the console events held, what the block
+// changes, the handler of an event sees either before or after.
+class SignalsHeld {
  public:
-  TerminalAccess() {
+  explicit SignalsHeld(std::initializer_list<int> signals) {
     sigset_t block;
     sigemptyset(&block);
-    sigaddset(&block, SIGTTOU);
+    for (int sig : signals) sigaddset(&block, sig);
     sigprocmask(SIG_BLOCK, &block, &saved_);
   }
-  ~TerminalAccess() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  TerminalAccess(const TerminalAccess&) = delete;
-  TerminalAccess& operator=(const TerminalAccess&) = delete;
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
 
  private:
   sigset_t saved_;
 };
 
-// Runs with the console events held back: what it changes, the handler of an
-// event sees either before or after.
-class EventsHeld {
+class TerminalAccess final : public SignalsHeld {
  public:
-  EventsHeld() {
-    sigset_t block;
-    sigemptyset(&block);
-    for (int sig : {SIGINT, SIGQUIT, SIGHUP}) sigaddset(&block, sig);
-    sigprocmask(SIG_BLOCK, &block, &saved_);
-  }
-  ~EventsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  EventsHeld(const EventsHeld&) = delete;
-  EventsHeld& operator=(const EventsHeld&) = delete;
+  TerminalAccess() : SignalsHeld{SIGTTOU} {}
+};
 
- private:
-  sigset_t saved_;
+class EventsHeld final : public SignalsHeld {
+ public:
+  EventsHeld() : SignalsHeld{SIGINT, SIGQUIT, SIGHUP} {}
 };
 
 // The program's foreground and settings back. Async-signal-safe.
@@ -459,33 +453,40 @@ void pass_on(int sig) {
   _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
-// The program's process group has no parent outside it in its session, so
-// the job-control stops do not reach it.
-bool orphaned() {
-  const pid_t parent = getppid();
-  const pid_t group = getpgid(parent);
-  const pid_t session = getsid(parent);
-  return group < 0 || session < 0 || group == getpgrp() || session != getsid(0);
+// Set when the program is continued after it has stopped.
+volatile sig_atomic_t g_continued = 0;
+
+void on_continue(int) {
+  g_continued = 1;
 }
 
 // The command's group was stopped by `sig`: the program takes the terminal
-// back and stops too, as the job the user sees; when it is continued it gives
-// the terminal back if it has it, and continues the group. Where the program
-// cannot be stopped, the group is treated as the system treats an orphaned
-// stopped group: hung up and continued.
+// back and stops too, with its own process group (the job the user's shell
+// sees, the program's parent in it when a script ran the program); when it is
+// continued it gives
+// the terminal back if it is the terminal's foreground again, and continues
+// the group. Where the program is not stopped (its group is orphaned, and the
+// system drops the signal), the command's group is treated as the system
+// treats an orphaned stopped group: hung up and continued.
 void on_command_stopped(pid_t leader, int sig, int tty) {
   struct termios command_modes;
   const bool had_terminal = g_terminal >= 0 && tcgetattr(tty, &command_modes) == 0;
   take_back_terminal();
+  struct sigaction seen {
+  }, before{};
+  seen.sa_handler = on_continue;
+  sigemptyset(&seen.sa_mask);
+  sigaction(SIGCONT, &seen, &before);
+  g_continued = 0;
   struct sigaction current {};
   sigaction(sig, nullptr, &current);
-  if (orphaned() || current.sa_handler != SIG_DFL) {
+  if (current.sa_handler == SIG_DFL) kill(0, sig);
+  sigaction(SIGCONT, &before, nullptr);
+  if (g_continued == 0) {
     kill(-leader, SIGHUP);
     kill(-leader, SIGCONT);
     return;
   }
-  raise(sig);
-  // Continued.
   if (tty >= 0 && tcgetpgrp(tty) == getpgrp() && tcgetattr(tty, &g_program_modes) == 0) {
     TerminalAccess access;
     if (had_terminal) tcsetattr(tty, TCSADRAIN, &command_modes);

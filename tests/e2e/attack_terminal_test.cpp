@@ -45,7 +45,10 @@ class Session {
  public:
   // `input_from_test`: the program's standard input is a pipe from the test
   // (as in a pipeline typed at the terminal); otherwise the terminal.
-  Session(const fs::path& dir, bool input_from_test, OnHangup on_hangup)
+  // `through_script`: the job is a shell script that runs the program (its
+  // parent then in its process group).
+  Session(const fs::path& dir, bool input_from_test, OnHangup on_hangup,
+          bool through_script = false)
       : input_from_test_(input_from_test) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
@@ -58,6 +61,7 @@ class Session {
       return;
     }
     std::vector<std::string> words = attack::program_words();
+    if (through_script) words.insert(words.begin(), {"/bin/sh", "-c", "\"$0\" \"$@\"; :"});
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -459,13 +463,24 @@ TEST(TerminalCommands, RunInTheForegroundAndGiveTheTerminalBack) {
 TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
   const auto all = faults::scripts();
   const faults::Script& s = faults::script(all, "ForceFromFiles");
-  for (bool input_from_test : {false, true}) {
-    SCOPED_TRACE(input_from_test ? "input from a pipe" : "at the terminal");
+  struct Case {
+    const char* what;
+    bool input_from_test;
+    bool through_script;
+  };
+  const Case cases[] = {
+      {"at the terminal", false, false},
+      {"input from a pipe", true, false},
+      {"at the terminal, the program run by a script", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool input_from_test = c.input_from_test;
     // A failed step ends this case only.
     [&] {
       Folder dir;
       put_files(dir, s);
-      Session t(dir.path(), input_from_test, OnHangup::Ignore);
+      Session t(dir.path(), input_from_test, OnHangup::Ignore, c.through_script);
       if (!t.ready()) GTEST_SKIP() << "no pseudo-terminal here";
       const std::string lines =
           up_to_the_pause(s) + "echo $$ > pid; read x </dev/tty; echo \"$x\" > got\n";
