@@ -1,10 +1,12 @@
-// Whole processes: a complete scripted stress-tensor run of the program
-// against cat writing the same bytes (a file holding the program's standard
-// output). Every process starts in a scratch working directory with standard
-// output and standard error on /dev/null. Besides the wall-clock time each
-// benchmark counts the children's own processor time (user + system, from
-// wait4), which a loaded machine disturbs far less. Each benchmark runs five
-// times; the ratios use the medians.
+// Whole processes: a complete scripted stress-tensor run of the program (as
+// built, linked statically) against cat writing the same bytes (a file
+// holding the program's standard output). For comparison, the same run of
+// the program linked dynamically and a static trivial C program. Every
+// process starts in a scratch working directory with standard output and
+// standard error on /dev/null. Besides the wall-clock time each benchmark
+// counts the children's own processor time (user + system, from wait4),
+// which a loaded machine disturbs far less. Each benchmark runs five times;
+// the ratios use the medians.
 //
 // Peak memory is measured by run.sh with /usr/bin/time, not here: the
 // maximum resident size the kernel reports for a child includes the memory
@@ -90,10 +92,10 @@ void BM_viraxial_stress_run(benchmark::State& state) {
 void BM_cat_same_bytes(benchmark::State& state) {
   spawn_loop(state, {"cat", "stdout.txt"}, "/dev/null");
 }
-// The same program with the C++ runtime linked into it (-static-libstdc++
-// -static-libgcc): what loading the shared C++ library costs a run.
-void BM_viraxial_static_runtime_run(benchmark::State& state) {
-  spawn_loop(state, {VIRAXIAL_STATIC_RUNTIME_PROGRAM}, "answers.txt");
+// The same program linked dynamically: what loading the shared C and C++
+// libraries costs a run.
+void BM_viraxial_dynamic_run(benchmark::State& state) {
+  spawn_loop(state, {VIRAXIAL_DYNAMIC_PROGRAM}, "answers.txt");
 }
 void BM_trivial_program(benchmark::State& state) {
   spawn_loop(state, {TRIVIAL_PROGRAM}, "/dev/null");
@@ -111,7 +113,7 @@ BENCHMARK(BM_cat_same_bytes)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_viraxial_static_runtime_run)
+BENCHMARK(BM_viraxial_dynamic_run)
     ->UseRealTime()
     ->MinTime(0.5)
     ->Repetitions(5)
@@ -130,8 +132,8 @@ std::string slurp(const char* path) {
 }
 
 // One run to keep its standard output for cat, checked to be a complete
-// normal run of the stress path; the variant with the runtime linked in must
-// write the very same bytes.
+// normal run of the stress path; the dynamically linked variant must write
+// the very same bytes.
 bool prepare() {
   {
     std::ofstream answers("answers.txt", std::ios::binary);
@@ -145,9 +147,9 @@ bool prepare() {
                         out.find("TENSIONES") != std::string::npos && !report.empty();
   std::printf("scripted stress run: %s, %zu bytes on standard output, %zu in answer.txt\n",
               complete ? "complete" : "FAILED", out.size(), report.size());
-  const Outcome s = run_process({VIRAXIAL_STATIC_RUNTIME_PROGRAM}, "answers.txt", "stdout2.txt");
+  const Outcome s = run_process({VIRAXIAL_DYNAMIC_PROGRAM}, "answers.txt", "stdout2.txt");
   const bool same = s.ok && slurp("stdout2.txt") == out;
-  std::printf("the same run with the C++ runtime linked in: %s\n",
+  std::printf("the same run, program linked dynamically: %s\n",
               same ? "same bytes" : "DIFFERENT OUTPUT");
   return complete && same;
 }
@@ -178,14 +180,13 @@ int main(int argc, char** argv) {
   }
   std::printf("scratch working directory: %s\n", workdir.c_str());
   if (!prepare()) return 1;
-  return bench::run(
-      static_cast<int>(rest.size()), rest.data(),
-      {{"stress-tensor run / cat of its output (whole processes)", "BM_viraxial_stress_run",
-        "BM_cat_same_bytes", "", 0.0, 1.5, "<= 1.5"},
-       {"  the same, processor time of the processes", "BM_viraxial_stress_run",
-        "BM_cat_same_bytes", "child_cpu_us", 0.0, 1.5, "<= 1.5"},
-       {"  trivial C++ program / cat (the floor of a C++ process)", "BM_trivial_program",
-        "BM_cat_same_bytes", "", 0.0, 1.5, "<= 1.5"},
-       {"  C++ runtime linked statically: run / cat", "BM_viraxial_static_runtime_run",
-        "BM_cat_same_bytes", "", 0.0, 1.5, "<= 1.5"}});
+  return bench::run(static_cast<int>(rest.size()), rest.data(),
+                    {{"stress-tensor run / cat of its output (whole processes)",
+                      "BM_viraxial_stress_run", "BM_cat_same_bytes", "", 0.0, 0.8, "<= 0.8"},
+                     {"  the same, processor time of the processes", "BM_viraxial_stress_run",
+                      "BM_cat_same_bytes", "child_cpu_us", 0.0, 0.0, ""},
+                     {"  the program linked dynamically: run / cat", "BM_viraxial_dynamic_run",
+                      "BM_cat_same_bytes", "", 0.0, 0.0, ""},
+                     {"  static trivial C program / cat (the floor of a process)",
+                      "BM_trivial_program", "BM_cat_same_bytes", "", 0.0, 0.0, ""}});
 }

@@ -12,7 +12,8 @@
 
 namespace bench {
 
-// A ratio meets its goal when it lies in [low, high].
+// A ratio meets its goal when it lies in [low, high]. A comparison with no
+// goal is printed for information, as an INFO line instead of a RATIO line.
 struct Comparison {
   std::string label;      // what is compared, printed first
   std::string numerator;  // benchmark names with their arguments: "BM_x/100"
@@ -20,7 +21,7 @@ struct Comparison {
   std::string counter;  // empty: seconds per iteration; else a user counter
   double low;
   double high;
-  std::string goal;  // the goal in words
+  std::string goal;  // the goal in words; empty: no goal
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -58,12 +59,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
       double den = 0;
       if (!value(c.numerator, c.counter, num) || !value(c.denominator, c.counter, den) ||
           den <= 0) {
-        std::printf("RATIO %-58s   n/a   (%s or %s missing or failed)\n", c.label.c_str(),
-                    c.numerator.c_str(), c.denominator.c_str());
+        std::printf("%s %-58s   n/a   (%s or %s missing or failed)\n",
+                    c.goal.empty() ? "INFO " : "RATIO", c.label.c_str(), c.numerator.c_str(),
+                    c.denominator.c_str());
         ++missing;
         continue;
       }
       const double ratio = num / den;
+      if (c.goal.empty()) {
+        std::printf("INFO  %-58s %7.3f  (no goal)\n", c.label.c_str(), ratio);
+        continue;
+      }
       const bool met = ratio >= c.low && ratio <= c.high;
       std::printf("RATIO %-58s %7.3f  goal %s: %s\n", c.label.c_str(), ratio, c.goal.c_str(),
                   met ? "MET" : "NOT MET");

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (in build-bench, or $BENCH_BUILD_DIR), runs
-# them all and prints their ratios against the goals. Uses only bash, cmake,
-# the benchmark programs, /usr/bin/time and cat. The goals inform; a missed
-# goal does not make the script fail, only a build or a run that fails does.
+# them all and prints their ratios against the goals. For the whole program
+# (linked statically, as built by default) the two ratios are: a stress-tensor
+# run / cat writing the same bytes (goal <= 0.8), and its peak memory / that
+# of a static trivial C program, the floor (goal <= 1.6). INFO lines give
+# figures without a goal, among them the same program linked dynamically.
+# Uses only bash, cmake, the benchmark programs, /usr/bin/time and cat. The
+# goals inform; a missed goal does not make the script fail, only a build or a
+# run that fails does.
 #
 #   bench/run.sh [extra Google Benchmark flags, e.g. --benchmark_repetitions=5]
 set -euo pipefail
@@ -15,8 +20,8 @@ generator=()
 [[ -f $build/CMakeCache.txt ]] || generator=(-G Ninja)
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DVIRAXIAL_BENCH=ON \
   -DVIRAXIAL_TESTS=OFF >/dev/null
-cmake --build "$build" --target viraxial bench_format bench_freeform bench_process bench_trivial \
-  bench_trivial_static_runtime bench_viraxial_static_runtime >/dev/null
+cmake --build "$build" --target viraxial bench_format bench_freeform bench_process bench_trivial_c \
+  bench_viraxial_dynamic >/dev/null
 
 bin=$build/bench
 work=$bin/scratch
@@ -49,16 +54,23 @@ peak_kb() {
   echo "$max"
 }
 
-# ratio LABEL NUMERATOR DENOMINATOR LIMIT_IN_THOUSANDTHS GOAL_TEXT
+# ratio LABEL NUMERATOR DENOMINATOR [LIMIT_IN_THOUSANDTHS GOAL_TEXT]
+# Without a limit the line is an INFO line, a figure without a goal.
 ratio() {
+  local kind=RATIO
+  (($# < 4)) && kind=INFO
   if (($3 <= 0)); then
-    printf 'RATIO %-58s   n/a   (no figure)\n' "$1" >>"$log"
+    printf '%-5s %-58s   n/a   (no figure)\n' "$kind" "$1" >>"$log"
     return
   fi
   local r=$((($2 * 1000 + $3 / 2) / $3)) verdict="NOT MET" line
-  ((r <= $4)) && verdict=MET
-  printf -v line 'RATIO %-58s %3d.%03d  goal %s: %s' "$1" $((r / 1000)) $((r % 1000)) "$5" \
-    "$verdict"
+  if [[ $kind == INFO ]]; then
+    printf -v line 'INFO  %-58s %3d.%03d  (no goal)' "$1" $((r / 1000)) $((r % 1000))
+  else
+    ((r <= $4)) && verdict=MET
+    printf -v line 'RATIO %-58s %3d.%03d  goal %s: %s' "$1" $((r / 1000)) $((r % 1000)) "$5" \
+      "$verdict"
+  fi
   printf '%s\n' "$line" >>"$log"
   printf '%s   (%s KB / %s KB)\n' "$line" "$2" "$3"
 }
@@ -66,16 +78,18 @@ ratio() {
 echo
 echo "Peak memory (KB, largest of five runs):"
 run_kb=$(peak_kb "$work/answers.txt" "$build/viraxial")
-trivial_kb=$(peak_kb /dev/null "$bin/bench_trivial")
-static_run_kb=$(peak_kb "$work/answers.txt" "$bin/bench_viraxial_static_runtime")
-static_trivial_kb=$(peak_kb /dev/null "$bin/bench_trivial_static_runtime")
-ratio "peak memory: stress-tensor run / trivial C++ program" "$run_kb" "$trivial_kb" 1200 "<= 1.2"
-ratio "  C++ runtime linked statically: run / trivial program" "$static_run_kb" \
-  "$static_trivial_kb" 1200 "<= 1.2"
+trivial_kb=$(peak_kb /dev/null "$bin/bench_trivial_c")
+dynamic_run_kb=$(peak_kb "$work/answers.txt" "$bin/bench_viraxial_dynamic")
+cat_kb=$(peak_kb "$work/stdout.txt" cat)
+ratio "peak memory: stress-tensor run / static trivial C program" "$run_kb" "$trivial_kb" 1600 \
+  "<= 1.6"
+ratio "  linked dynamically: run / static trivial C program" "$dynamic_run_kb" \
+  "$trivial_kb"
+ratio "  cat of the run's output / static trivial C program" "$cat_kb" "$trivial_kb"
 
 echo
 echo "Summary:"
 while IFS= read -r line; do
-  [[ $line == RATIO* ]] && printf '%s\n' "$line"
+  [[ $line == RATIO* || $line == INFO* ]] && printf '%s\n' "$line"
 done <"$log"
 exit 0

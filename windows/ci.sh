@@ -35,7 +35,7 @@ exe="$root/build-windows/viraxial.exe"
 
 # 3. The end-to-end test programs, native.
 native=${VIRAXIAL_NATIVE_BUILD:-build}
-if [ ! -f "$native/CMakeCache.txt" ]; then cmake -S . -B "$native" -G Ninja; fi
+if [ ! -f "$native/CMakeCache.txt" ]; then cmake -S . -B "$native" -G Ninja -DVIRAXIAL_TESTS=ON; fi
 # The whole-program rows: the dialogue, the report, the driver's transcripts,
 # the console failures, the Windows-only rows and the attacks on the Windows
 # build.

@@ -15,9 +15,11 @@
 // answer.txt written) or a severe failure report whose number is the exit
 // status and whose message is that number's, on one of the four channels.
 //
-// Commands typed at the pause must not run: the program starts in a process
-// that cannot create processes (seccomp), so its command interpreter never
-// starts and the pause simply asks again.
+// Commands typed at the pause must not run. In-process (run_in_memory, what
+// the fuzzer does) the host held in memory records them and runs nothing; as
+// a whole process (run) the program starts in a process that cannot create
+// processes (seccomp), so its command interpreter never starts and the pause
+// simply asks again.
 #pragma once
 
 #include <fcntl.h>
@@ -42,6 +44,9 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "driver/viraxial.h"
+#include "platform/memory.h"
 
 namespace dialogue_case {
 
@@ -176,6 +181,23 @@ inline Outcome run(const std::string& program, const Parts& parts,
   o.out = detail::slurp(scratch / "stdout");
   o.err = detail::slurp(scratch / "stderr");
   o.answer_written = fs::file_size(work / "answer.txt", ec) > 0 && !ec;
+  return o;
+}
+
+// The same run in-process, on a host held in memory. The status is what a
+// POSIX parent sees (the low 8 bits); a hang is the fuzzer's own timeout.
+inline Outcome run_in_memory(const Parts& parts) {
+  platform::MemoryPlatform host;
+  host.keep_trace = false;
+  host.input = parts.input;
+  if (parts.angles) host.files["Angles.txt"] = {*parts.angles};
+  if (parts.tensor) host.files["Tensor.txt"] = {*parts.tensor};
+  Outcome o;
+  o.status = driver::run(host) & 0xFF;
+  o.out = std::move(host.out);
+  o.err = std::move(host.err);
+  auto answer = host.files.find("answer.txt");
+  o.answer_written = answer != host.files.end() && !answer->second.content.empty();
   return o;
 }
 

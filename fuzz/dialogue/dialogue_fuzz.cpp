@@ -1,18 +1,14 @@
-// The whole dialogue on the real program: each input is split into standard
-// input, Angles.txt and Tensor.txt (dialogue_case.h) and the built program
-// runs on it as a process of its own. Anything but a normal run or a failure
-// report within the time bound is a finding.
+// The whole dialogue in-process: each input is split into standard input,
+// Angles.txt and Tensor.txt (dialogue_case.h) and the whole program runs on
+// it on a host held in memory. Anything but a normal run or a failure report
+// is a finding; so is a run that does not end (the fuzzer's timeout).
 //
-// The program's own coverage is not visible here, so the outcome guides the
-// search: every distinct line on standard output, the exit status and the
-// report line mark features of their own.
-#include <unistd.h>
-
+// The program is built with the fuzzer's coverage; besides, every distinct
+// line on standard output, the exit status and the report line mark
+// features of their own.
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,27 +48,11 @@ void features(const dialogue_case::Outcome& o) {
   feature(std::string_view(o.err).substr(0, o.err.find('\n')), 3);
 }
 
-// One scratch directory per fuzzing process, removed when it exits (kept for
-// the life of the process, so that the exit handler can still use it).
-const std::filesystem::path& scratch() {
-  static const std::filesystem::path* dir = [] {
-    auto* p = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                        ("viraxial-dialogue-fuzz-" + std::to_string(getpid())));
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(*dir, ec);
-    });
-    return p;
-  }();
-  return *dir;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const auto outcome = dialogue_case::run(VIRAXIAL_EXE, dialogue_case::split(bytes), scratch(),
-                                          std::chrono::milliseconds(5000));
+  const auto outcome = dialogue_case::run_in_memory(dialogue_case::split(bytes));
   features(outcome);
   std::string detail;
   if (const char* wrong = dialogue_case::judge(outcome, &detail)) {

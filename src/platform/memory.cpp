@@ -44,8 +44,18 @@ std::optional<std::string> MemoryPlatform::content(const std::string& name) cons
 }
 
 bool MemoryPlatform::enter(Op op, const std::string& name, std::size_t bytes) {
-  trace.push_back({op, name, bytes});
-  if (stop_at_ != 0 && calls() == stop_at_) stop_dead();
+  ++calls_;
+  if (stop_at_ != 0 && calls_ == stop_at_) {
+    if (keep_trace) trace.push_back({op, name, bytes});
+    stop_dead();
+  }
+  if (event_call_ != 0 && calls_ == event_call_ && on_event_ != nullptr) {
+    --calls_;  // the call is not made: the event comes first
+    event_call_ = 0;
+    on_event_(event_);
+    ++calls_;
+  }
+  if (keep_trace) trace.push_back({op, name, bytes});
   const int k = static_cast<int>(op);
   ++counts_[k];
   return fail_at_[k] != 0 && counts_[k] == fail_at_[k];
@@ -106,6 +116,10 @@ long MemoryPlatform::read(Handle h, char* buffer, std::size_t n) {
     if (failed || input_closed) return -1;
     std::size_t count = std::min(n, input.size() - input_at_);
     if (input_step != 0) count = std::min(count, input_step);
+    if (input_lines) {
+      const std::size_t lf = input.find('\n', input_at_);
+      if (lf != std::string::npos) count = std::min(count, lf + 1 - input_at_);
+    }
     if (count != 0) std::memcpy(buffer, input.data() + input_at_, count);
     input_at_ += count;
     return static_cast<long>(count);

@@ -12,7 +12,7 @@
 // (open, read, write, truncate, rename, close) fails with a chosen error; the
 // run stops dead before its Nth call of any kind, as a kill would, leaving the
 // files as they are at that instant; a console event arrives at the Nth wait
-// (a read of standard input, or a command at the pause).
+// (a read of standard input, or a command at the pause), or before any call.
 #pragma once
 
 #include <cstddef>
@@ -61,8 +61,11 @@ class MemoryPlatform final : public Platform {
   bool input_closed = false;          // no standard input at all: reads fail
   bool output_closed = false;         // no standard output: writes fail
   // Split every read of standard input into pieces of at most this many bytes
-  // (0: as much as asked for), as a terminal hands out lines.
+  // (0: as much as asked for).
   std::size_t input_step = 0;
+  // Hand out standard input one line per read, as a terminal does, so that
+  // the run waits once for every line.
+  bool input_lines = false;
   // Standard input is a file, so it can be positioned: a command at the pause
   // is handed the input from the first byte the run has not consumed.
   bool input_seekable = false;
@@ -82,6 +85,13 @@ class MemoryPlatform final : public Platform {
     event_ = event;
   }
 
+  // Before its nth call of any kind the user presses Ctrl+C (or the event
+  // given), as a signal arrives at any instant.
+  void event_at_call(long n, ConsoleEvent event = ConsoleEvent::ControlC) {
+    event_call_ = n;
+    event_ = event;
+  }
+
   // --- What the run did.
   std::string out;                       // standard output
   std::string err;                       // standard error
@@ -89,8 +99,9 @@ class MemoryPlatform final : public Platform {
   std::optional<ConsoleEvent> ended_by;  // the event that ended it
   bool stopped = false;                  // stopped dead by stop_at
   std::vector<std::string> commands;     // lines handed to the interpreter
-  std::vector<Call> trace;               // every call, in order
-  long calls() const { return static_cast<long>(trace.size()); }
+  std::vector<Call> trace;               // every call, in order, when kept
+  bool keep_trace = true;
+  long calls() const { return calls_; }
   long waits() const { return waits_; }
   // The content of a file, or nullopt when it does not exist.
   std::optional<std::string> content(const std::string& name) const;
@@ -135,12 +146,13 @@ class MemoryPlatform final : public Platform {
   long counts_[kOps] = {};
   long fail_at_[kOps] = {};
   int fail_error_[kOps] = {};
+  long calls_ = 0;
   long stop_at_ = 0;
   long waits_ = 0;
   long event_wait_ = 0;
+  long event_call_ = 0;
   ConsoleEvent event_ = ConsoleEvent::ControlC;
   void (*on_event_)(ConsoleEvent) = nullptr;
-  bool ending_ = false;  // an end is on its way: no more faults, no more stops
 };
 
 }  // namespace platform

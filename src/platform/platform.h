@@ -1,8 +1,8 @@
 // What the run-time asks of its host: the three standard streams, files by
 // name, the process end, the console events and the command interpreter.
 // Everything above this interface is the same on every host; below it sit
-// the operating systems (posix.h, win32.h) and a host held in memory for
-// tests and other embedders (memory.h).
+// the operating systems (posix.h, win32.h), the web browser (web.cpp) and a
+// host held in memory for tests and other embedders (memory.h).
 //
 // A run reaches the outside only through one Platform object. Handles are
 // the host's own small numbers; the run-time never looks inside them.

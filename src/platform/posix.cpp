@@ -38,6 +38,8 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "platform/charset.h"
+#include "platform/open_error.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 
@@ -192,24 +194,6 @@ void on_signal(int sig) {
   end_for_event(event);
 }
 
-OpenError classify(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return OpenError::NotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return OpenError::PermissionDenied;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ:
-      return OpenError::NameError;
-    default:
-      return OpenError::Other;
-  }
-}
-
 Handle standard_input() {
   return 0;
 }
@@ -251,7 +235,7 @@ bool is_fifo(int descriptor) {
 int open_fifo(const char* name, OpenResult& result) {
   const int h = open_retrying(name, O_RDONLY | O_NONBLOCK | kOpenFlags);
   if (h < 0) {
-    result.error = classify(errno);
+    result.error = open_error(errno);
     return -2;
   }
   if (!is_fifo(h) || !set_blocking(h)) {
@@ -298,7 +282,7 @@ OpenResult open_file(const char* name) {
     // Neither opened nor created: the refusal to create is the cause.
     if (errno != ENOENT) first_error = errno;
   }
-  result.error = classify(first_error);
+  result.error = open_error(first_error);
   return result;
 }
 
@@ -326,7 +310,7 @@ long read(Handle h, char* buffer, std::size_t n) {
   }
 }
 
-bool write_all(Handle h, const char* bytes, std::size_t n) {
+bool write_raw(Handle h, const char* bytes, std::size_t n) {
   while (n > 0) {
     const ssize_t put = ::write(fd(h), bytes, n);
     if (put < 0) {
@@ -338,6 +322,29 @@ bool write_all(Handle h, const char* bytes, std::size_t n) {
     if (put == 0) return false;
     bytes += put;
     n -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Standard output is a terminal whose character set is UTF-8: decided once,
+// from the locale's environment (a static program has no locale files).
+int g_utf8_terminal = -1;  // not yet decided
+bool utf8_terminal() {
+  if (g_utf8_terminal < 0) {
+    g_utf8_terminal = isatty(STDOUT_FILENO) == 1 && utf8_codeset(ctype_locale()) ? 1 : 0;
+  }
+  return g_utf8_terminal == 1;
+}
+
+bool write_all(Handle h, const char* bytes, std::size_t n) {
+  if (h != STDOUT_FILENO || !utf8_terminal()) return write_raw(h, bytes, n);
+  // Each record still goes out in one write, in its UTF-8 form.
+  char converted[4096];
+  while (n > 0) {
+    const std::size_t piece = n < sizeof converted / 2 ? n : sizeof converted / 2;
+    if (!write_raw(h, converted, latin1_to_utf8(bytes, piece, converted))) return false;
+    bytes += piece;
+    n -= piece;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // The host of the operating system the program is built for (posix.cpp,
 // win32.cpp): the process's own standard streams, its working directory, its
-// console events and the system's command interpreter.
+// console events and the system's command interpreter. Built for a web
+// browser (web.cpp), it is the page's terminal and the browser's storage.
 #pragma once
 
 #include "platform/platform.h"

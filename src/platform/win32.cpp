@@ -229,9 +229,36 @@ long read(Handle h, char* buffer, std::size_t n) {
   }
 }
 
+// A console shows text in its own code page (the OEM one, where C1 is a box
+// corner): the record goes to it as UTF-16, one character per Latin-1 byte.
+bool write_console(HANDLE console, const char* bytes, std::size_t n) {
+  wchar_t wide[2048];
+  while (n > 0) {
+    const std::size_t piece = n < 2048 ? n : 2048;
+    for (std::size_t i = 0; i < piece; ++i) {
+      wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+    }
+    DWORD done = 0;
+    for (DWORD at = 0; at < piece; at += done) {
+      if (!WriteConsoleW(console, wide + at, static_cast<DWORD>(piece) - at, &done, nullptr) ||
+          done == 0) {
+        return false;
+      }
+    }
+    bytes += piece;
+    n -= piece;
+  }
+  return true;
+}
+
 bool write_all(Handle h, const char* bytes, std::size_t n) {
   hold_if_ending();
   HANDLE file = win(h);
+  if (file == GetStdHandle(STD_OUTPUT_HANDLE) && is_console(file)) {
+    const bool ok = write_console(file, bytes, n);
+    hold_if_ending();
+    return ok;
+  }
   while (n > 0) {
     DWORD chunk = n > 0x10000u ? 0x10000u : static_cast<DWORD>(n);
     DWORD put = 0;
@@ -252,12 +279,11 @@ bool truncate_here(Handle h) {
   return SetEndOfFile(file) != 0;
 }
 
-// Handles of connections that are closed by this layer before the run-time
-// closes them: a named pipe's writer, closed with its connection, and a file
-// closed so that its replacement can take its place.
+// The writers of named pipes connected for reading, closed with their
+// connections.
 struct Paired {
   HANDLE connected = nullptr;
-  HANDLE writer = nullptr;  // nullptr: the connection itself is closed already
+  HANDLE writer = nullptr;
 };
 Paired g_paired[4];
 
@@ -271,10 +297,8 @@ Paired* paired(HANDLE connected) {
 void close(Handle h) {
   if (h == kNoHandle || h == 0) return;
   if (Paired* p = paired(win(h))) {
-    const HANDLE writer = p->writer;
+    CloseHandle(p->writer);
     *p = {};
-    if (writer == nullptr) return;  // closed already
-    CloseHandle(writer);
   }
   CloseHandle(win(h));
 }
@@ -374,7 +398,6 @@ bool run_command(const char* line, std::size_t unread_input) {
 // The new files of the replacements under way, by handle.
 struct Pending {
   HANDLE handle = nullptr;
-  HANDLE connected = nullptr;
   char path[MAX_PATH + 16] = {};
 };
 Pending g_pending[4];
@@ -430,7 +453,6 @@ bool begin_replacement(Handle connected, const char* name, Replacement& out) {
   // Where nothing can be created beside the file, it is written in place.
   if (fresh == INVALID_HANDLE_VALUE) return true;
   slot->handle = fresh;
-  slot->connected = win(connected);
   out = {ours(fresh), false};
   return true;
 }
@@ -443,13 +465,6 @@ bool commit_replacement(const Replacement& replacement, const char* name) {
   slot->handle = nullptr;
   bool ok = FlushFileBuffers(fresh) != 0;
   CloseHandle(fresh);
-  // The connection is closed first: a file that is open cannot be replaced
-  // everywhere, even when it is shared for deleting.
-  if (Paired* p = paired(nullptr)) {
-    *p = {slot->connected, nullptr};
-    CloseHandle(slot->connected);
-  }
-  slot->connected = nullptr;
   if (ok)
     ok = MoveFileExA(slot->path, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!ok) DeleteFileA(slot->path);
@@ -461,7 +476,6 @@ void discard_replacement(const Replacement& replacement) {
   if (slot == nullptr) return;
   HANDLE fresh = slot->handle;
   slot->handle = nullptr;
-  slot->connected = nullptr;
   CloseHandle(fresh);
   DeleteFileA(slot->path);
 }

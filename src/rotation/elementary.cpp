@@ -25,10 +25,11 @@
 // negative x gives pi - y.
 #include "rotation/elementary.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "compat/bit.h"
 
 namespace rotation {
 namespace {
@@ -146,7 +147,7 @@ double rounded(DD a) {
 
 // 2^k for the normal range of double precision.
 double power_of_two(int k) {
-  return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+  return compat::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
 }
 
 // ---- Kernels, for |r| <= 0.8.
@@ -216,7 +217,7 @@ std::uint64_t fraction_bits(const std::uint32_t (&f)[kFractionWords], int start)
 
 // |x| = (4k + quadrant) pi/2 + r, |r| <= pi/4, for a finite ax = |x| >= kReduceFrom.
 Reduced reduce(float ax) {
-  const auto b = std::bit_cast<std::uint32_t>(ax);
+  const auto b = compat::bit_cast<std::uint32_t>(ax);
   const int biased = static_cast<int>(b >> 23);
   std::uint32_t m = b & 0x7FFFFFu;
   int e = -149;
@@ -271,13 +272,13 @@ Reduced reduce(float ax) {
 
 // sin x (want_sine) or cos x.
 DD sine_or_cosine(float x, bool want_sine) {
-  const auto b = std::bit_cast<std::uint32_t>(x);
+  const auto b = compat::bit_cast<std::uint32_t>(x);
   if ((b & 0x7F800000u) == 0x7F800000u) {
     const double d = x;
     return {d - d, 0.0};  // NaN for an infinity or a NaN
   }
   const bool negative = (b >> 31) != 0;
-  const float ax = std::bit_cast<float>(b & 0x7FFFFFFFu);
+  const float ax = compat::bit_cast<float>(b & 0x7FFFFFFFu);
   const Reduced red = ax < kReduceFrom ? Reduced{{static_cast<double>(ax), 0.0}, 0u} : reduce(ax);
   // sin and cos of q pi/2 + r; the cosine is a quarter turn ahead of the sine.
   const unsigned q = (red.quadrant + (want_sine ? 0u : 1u)) & 3u;

@@ -13,6 +13,7 @@ void close_file_unit(platform::Platform& p, FileUnit& u, bool keep_new) {
   if (h == platform::kNoHandle) return;
   u.handle = platform::kNoHandle;
   u.stream.handle = platform::kNoHandle;
+  p.close(h);
   if (u.writing && !u.replacement.in_place) {
     if (keep_new) {
       p.commit_replacement(u.replacement, u.name);
@@ -21,7 +22,6 @@ void close_file_unit(platform::Platform& p, FileUnit& u, bool keep_new) {
     }
   }
   u.writing = false;
-  p.close(h);
 }
 
 }  // namespace

@@ -55,11 +55,10 @@ void close_unit(int unit) {
   u->stream.handle = platform::kNoHandle;
   const bool replacing = u->writing && !u->replacement.in_place;
   u->writing = false;
-  if (replacing && !p.commit_replacement(u->replacement, u->name)) {
-    p.close(h);
-    fail(Failure::WriteError, unit);
-  }
+  // The connection goes first: some systems put no file in the place of one
+  // that is still open.
   p.close(h);
+  if (replacing && !p.commit_replacement(u->replacement, u->name)) fail(Failure::WriteError, unit);
 }
 
 void write_bytes(int unit, const char* bytes, std::size_t n) {

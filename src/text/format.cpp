@@ -10,9 +10,10 @@
 #include "text/format.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+
+#include "compat/bit.h"
 
 namespace text {
 namespace {
@@ -139,7 +140,7 @@ struct Parts {
 };
 
 Parts decompose(float x) {
-  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const auto bits = compat::bit_cast<std::uint32_t>(x);
   const std::uint32_t exponent = (bits >> 23) & 0xFF;
   const std::uint32_t fraction = bits & 0x7FFFFF;
   Parts p{(bits >> 31) != 0, false, false, 0, 0};

@@ -1,11 +1,12 @@
 #include "text/freeform.h"
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 #include <system_error>
+
+#include "compat/charconv.h"
 
 namespace text {
 
@@ -286,7 +287,7 @@ ReadStatus assign_real(const Value& v, float& x) {
   n = static_cast<std::size_t>(r.ptr - text);
 
   float value = 0.0f;
-  auto [ptr, ec] = std::from_chars(text, text + n, value);
+  auto [ptr, ec] = compat::from_chars(text, text + n, value);
   (void)ptr;
   if (ec == std::errc::result_out_of_range) {
     // Out of range both ways: only too large a value is an error.
@@ -341,7 +342,7 @@ Fast fast_real(Cursor& in, float& x) {
     const char* const first_digit = *p == '-' ? p + 1 : p;
     if (first_digit == end || !is_digit(*first_digit)) return Fast::Other;
     float value = 0.0f;
-    const auto [q, ec] = std::from_chars(p, end, value);
+    const auto [q, ec] = compat::from_chars(p, end, value);
     if (ec != std::errc() || q - p > kFastLength) return Fast::Other;
     const std::ptrdiff_t length = q - p;
     if (q != end) {

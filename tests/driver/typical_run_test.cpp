@@ -107,23 +107,29 @@ TEST(TypicalRun, StressTensorUnderThirtyFortyFiveSixty) {
                                               {" 0.30000E+01", " 0.40000E+01", " 0.30000E+02"}) +
                                d::confirmation() + d::finish();
 
-  e2e::RunSetup job;
-  job.input = e2e::typed({"N", "30", "45", "60", "S", "N", "2", "10 20 30", "2 3 4", "S", ""});
-  const e2e::RunResult run = e2e::run(job);
+  // In-process, and once as the built program in a process of its own: the
+  // same bytes, and the exit status 0 as its parent sees it.
+  for (bool whole_process : {false, true}) {
+    SCOPED_TRACE(whole_process ? "whole process" : "in-process");
+    e2e::RunSetup job;
+    job.input = e2e::typed({"N", "30", "45", "60", "S", "N", "2", "10 20 30", "2 3 4", "S", ""});
+    job.whole_process = whole_process;
+    const e2e::RunResult run = e2e::run(job);
 
-  EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, banner() + instructions() + dialogue + r::report_body(frame, echo, result) +
-                         closing_lines() + kPausePrompt);
-  EXPECT_EQ(run.file(e2e::kAnswer), r::answer_text(frame, echo, result));
-  EXPECT_EQ(e2e::count_lines(run.file(e2e::kAnswer)), 70);
-  EXPECT_EQ(run.file(e2e::kAngles), lines({"   30.00000       45.00000       60.00000    "}));
-  EXPECT_EQ(run.file(e2e::kTensor),
-            lines({"           2", "   10.00000       2.000000       3.000000    ",
-                   "   2.000000       20.00000       4.000000    ",
-                   "   3.000000       4.000000       30.00000    "}));
-  if (!HasFailure()) e2e::clean(run);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, banner() + instructions() + dialogue + r::report_body(frame, echo, result) +
+                           closing_lines() + kPausePrompt);
+    EXPECT_EQ(run.file(e2e::kAnswer), r::answer_text(frame, echo, result));
+    EXPECT_EQ(e2e::count_lines(run.file(e2e::kAnswer)), 70);
+    EXPECT_EQ(run.file(e2e::kAngles), lines({"   30.00000       45.00000       60.00000    "}));
+    EXPECT_EQ(run.file(e2e::kTensor),
+              lines({"           2", "   10.00000       2.000000       3.000000    ",
+                     "   2.000000       20.00000       4.000000    ",
+                     "   3.000000       4.000000       30.00000    "}));
+    if (!HasFailure()) e2e::clean(run);
+  }
 }
 
 // Whole transcripts of the three types under TETA = 30, BETA = PSI = 0, typed

@@ -215,8 +215,6 @@ class Program {
     for (int f : {in_, out_, err_}) {
       if (f >= 0) ::close(f);
     }
-    std::error_code ec;
-    if (!copy_.empty()) fs::remove(copy_, ec);
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -361,17 +359,11 @@ class Program {
     std::vector<std::string> words = options_.command.empty() ? program_words() : options_.command;
     const Nobody user = options_.as_nobody ? nobody() : Nobody{};
     const bool drop = options_.as_nobody && user.available && geteuid() == 0;
-    if (drop) {
+    if (drop && !e2e::command_given()) {
       // The built program may sit under a folder the user cannot enter.
-      if (std::getenv("VIRAXIAL_RUN") == nullptr) {
-        const fs::path copy =
-            options_.dir.parent_path() / (options_.dir.filename().string() + "-viraxial");
-        std::error_code ec;
-        fs::copy_file(words[0], copy, fs::copy_options::overwrite_existing, ec);
-        chmod(copy.c_str(), 0755);
-        words[0] = copy.string();
-        copy_ = copy;
-      }
+      std::lock_guard<std::mutex> no_fork_meanwhile(e2e::detail::spawn_lock());
+      const std::string copy = e2e::detail::program_for_everyone();
+      if (!copy.empty()) words[0] = copy;
     }
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
@@ -457,7 +449,6 @@ class Program {
   bool reaped_ = false;
   bool timed_out_ = false;
   bool hold_output_ = false;
-  fs::path copy_;  // the copy of the program made for an unprivileged run
 };
 
 // Opens a folder and what is in it to the user "nobody".

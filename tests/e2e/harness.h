@@ -1,10 +1,15 @@
-// Runs the built program as a whole process in a fresh temporary working
-// directory, with given standard input and files, and collects what it left:
-// standard output, standard error, the exit status and the files afterwards.
+// Runs the program with given standard input and files, and collects what it
+// left: standard output, standard error, the exit status and the files
+// afterwards.
 //
-// The command that starts the program is the built executable, or the words
-// of the environment variable VIRAXIAL_RUN when it is set (for example
-// "wine /path/viraxial.exe").
+// A run that needs nothing of a process (only input and files) runs
+// in-process, on a host held in memory. Everything else (links and modes set
+// up in the folder, signals, descriptors, another user, a slow reader) runs
+// the built program as a whole process in a fresh temporary working
+// directory; so does every run when the environment variable VIRAXIAL_RUN
+// names the command that starts the program (for example
+// "wine /path/viraxial.exe"). Either way the status is what a POSIX parent
+// sees: the low 8 bits of the exit status.
 #pragma once
 
 #include <fcntl.h>
@@ -34,6 +39,9 @@
 #include <utility>
 #include <vector>
 
+#include "driver/viraxial.h"
+#include "platform/memory.h"
+
 namespace e2e {
 
 // The three files a run may leave in its working directory.
@@ -51,11 +59,12 @@ struct RunSetup {
   bool stdout_closed_pipe = false;  // standard output a pipe whose reader is gone
   // Keep standard input open after `input` (the program then waits for more).
   bool keep_input_open = false;
-  // Send this signal once standard output contains `signal_after`.
+  // Send this signal once standard output contains `signal_after` (or, when
+  // `signal_after_file` is set, once that file exists and is not empty).
   int signal = 0;
   std::string signal_after;
-  std::chrono::milliseconds signal_delay{200};
-  bool as_nobody = false;  // run as the unprivileged user "nobody" (when root)
+  bool as_nobody = false;      // run as the unprivileged user "nobody" (when root)
+  bool whole_process = false;  // run the built program even when memory would do
   std::chrono::seconds timeout{30};
   // The reader of standard output closes its end of the pipe once it has read
   // this many bytes (0: at once); later writes of the program fail.
@@ -64,7 +73,8 @@ struct RunSetup {
   // program, blocked on a read, writes nothing more before the pipe is gone).
   std::string input_after_stdout_closed;
   // Send `signal` once this file exists, not empty, in the working directory
-  // (instead of waiting for `signal_after` on standard output).
+  // (instead of waiting for `signal_after` on standard output): a command at
+  // the pause writes it once it runs.
   std::string signal_after_file;
 };
 
@@ -135,6 +145,38 @@ inline std::vector<std::string> program_command() {
 
 namespace detail {
 
+// The built program where the unprivileged user can reach it: the build tree
+// may sit under a folder only its owner may enter (a checkout in /root, or
+// under a mode 0700 folder), so a copy goes to a folder of its own in the
+// temporary directory, readable and executable by everyone. Made once per
+// test process; empty when the copy cannot be made.
+inline std::string program_for_everyone() {
+  // The folder outlives every static object: its removal runs at exit.
+  static const std::string* folder = [] {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "viraxial-e2e-bin-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) return static_cast<std::string*>(nullptr);
+    auto* made = new std::string(tmpl);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(*folder, ignored);
+    });
+    return made;
+  }();
+  if (folder == nullptr) return std::string();
+  static const std::string path = [] {
+    namespace fs = std::filesystem;
+    const fs::path copy = fs::path(*folder) / "viraxial";
+    std::error_code ec;
+    fs::copy_file(VIRAXIAL_EXE, copy, ec);
+    if (ec) return std::string();
+    chmod(folder->c_str(), 0755);
+    chmod(copy.c_str(), 0755);
+    return copy.string();
+  }();
+  return path;
+}
+
 inline std::string slurp(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
@@ -157,7 +199,39 @@ inline std::mutex& spawn_lock() {
 
 }  // namespace detail
 
+inline bool command_given() {
+  const char* run = std::getenv("VIRAXIAL_RUN");
+  return run != nullptr && *run != '\0';
+}
+
+// True when the run needs a process of its own.
+inline bool needs_process(const RunSetup& job) {
+  return job.whole_process || command_given() || job.setup || !job.stdout_path.empty() ||
+         job.stdout_closed_pipe || job.keep_input_open || job.signal != 0 || job.as_nobody ||
+         job.stdout_close_after != std::string::npos || !job.input_after_stdout_closed.empty() ||
+         !job.signal_after_file.empty();
+}
+
+// The run on a host held in memory. One at a time: a run's state is static.
+inline RunResult run_in_memory(const RunSetup& job) {
+  static std::mutex one_at_a_time;
+  std::lock_guard<std::mutex> hold(one_at_a_time);
+  platform::MemoryPlatform host;
+  host.input = job.input;
+  for (const auto& [name, content] : job.files) host.files[name] = {content};
+  const int status = driver::run(host);
+  RunResult result;
+  result.out = host.out;
+  result.err = host.err;
+  result.status = status & 0xFF;
+  for (const char* name : {kAngles, kTensor, kAnswer}) {
+    if (auto content = host.content(name)) result.files[name] = *content;
+  }
+  return result;
+}
+
 inline RunResult run(const RunSetup& job) {
+  if (!needs_process(job)) return run_in_memory(job);
   namespace fs = std::filesystem;
   RunResult result;
   std::string tmpl = (fs::temp_directory_path() / "viraxial-e2e-XXXXXX").string();
@@ -198,6 +272,20 @@ inline RunResult run(const RunSetup& job) {
     return result;
   }
   std::vector<std::string> words = program_command();
+  if (job.as_nobody && geteuid() == 0 && !command_given()) {
+    // Copied while no other run forks: a child that inherited the copy's
+    // open descriptor would make its exec fail (text file busy).
+    std::string copy;
+    {
+      std::lock_guard<std::mutex> no_fork_meanwhile(detail::spawn_lock());
+      copy = detail::program_for_everyone();
+    }
+    if (copy.empty()) {
+      result.err = "the program could not be copied where the user nobody can run it";
+      return result;
+    }
+    words[0] = copy;
+  }
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -280,7 +368,6 @@ inline RunResult run(const RunSetup& job) {
     in_fd = -1;
   }
   bool signalled = false;
-  std::optional<std::chrono::steady_clock::time_point> signal_at;
   int wstatus = 0;
   bool exited = false;
   while (true) {
@@ -318,10 +405,14 @@ inline RunResult run(const RunSetup& job) {
     }
     auto now = std::chrono::steady_clock::now();
     if (job.signal != 0 && !signalled) {
-      bool ready =
-          job.signal_after.empty() || result.out.find(job.signal_after) != std::string::npos;
-      if (ready && !signal_at) signal_at = now + job.signal_delay;
-      if (signal_at && now >= *signal_at) {
+      bool ready;
+      if (!job.signal_after_file.empty()) {
+        std::error_code ec;
+        ready = fs::file_size(result.dir / job.signal_after_file, ec) > 0 && !ec;
+      } else {
+        ready = job.signal_after.empty() || result.out.find(job.signal_after) != std::string::npos;
+      }
+      if (ready) {
         kill(pid, job.signal);
         signalled = true;
       }

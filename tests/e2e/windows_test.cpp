@@ -180,11 +180,14 @@ TEST(WindowsConsole, ControlCEndsTheRunWithReport200AndStatusC000013A) {
     const char* name;
     std::string input;
     std::string signal_after;
+    std::string signal_after_file;  // the command writes it once it runs
   };
   const Case cases[] = {
-      {"waiting at the first question", "", kAngleQuestion},
+      {"waiting at the first question", "", kAngleQuestion, ""},
       {"while a command runs at the pause",
-       up_to_pause({"1", "1 2 3"}) + typed({"for /l %i in (1,1,2000000000) do @rem"}), kPrompt},
+       up_to_pause({"1", "1 2 3"}) +
+           typed({"echo started> started & for /l %i in (1,1,2000000000) do @rem"}),
+       kPrompt, "started"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,7 +196,7 @@ TEST(WindowsConsole, ControlCEndsTheRunWithReport200AndStatusC000013A) {
     job.keep_input_open = true;
     job.signal = SIGINT;
     job.signal_after = c.signal_after;
-    job.signal_delay = std::chrono::milliseconds(500);
+    job.signal_after_file = c.signal_after_file;
     job.timeout = std::chrono::seconds(20);
     const e2e::RunResult r = e2e::run(job);
     EXPECT_FALSE(r.timed_out);

@@ -1,0 +1,266 @@
+#!/usr/bin/env bash
+# The packaging leg of CI: builds the packages with the workflow presets and
+# checks what a student gets from them.
+#
+#   cmake --workflow --preset release   (configure, build, test, .deb and .tar.gz)
+#   cmake --workflow --preset windows   (configure, build, .zip)
+#
+# Then, for each package: its contents and metadata; the program it holds,
+# run on the stress run (angles N, 30, 45, 60, S; stress tensor N, 2,
+# 10 20 30, 2 3 4, S; Enter at the pause), must write the same bytes as the
+# program of the build (console, answer.txt, Angles.txt, Tensor.txt) and end
+# with status 0 and nothing on standard error. The Linux program must be
+# static; the Windows one a console program that needs only the system's own
+# DLLs, run under Wine from the unpacked .zip.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+# 1. Tools, from Debian's packages, when missing.
+packages=()
+command -v cmake >/dev/null 2>&1 || packages+=(cmake)
+command -v ninja >/dev/null 2>&1 || packages+=(ninja-build)
+command -v g++ >/dev/null 2>&1 || packages+=(g++)
+[ -f /usr/include/gtest/gtest.h ] || packages+=(libgtest-dev googletest)
+command -v dpkg-deb >/dev/null 2>&1 || packages+=(dpkg)
+command -v readelf >/dev/null 2>&1 || packages+=(binutils)
+command -v unzip >/dev/null 2>&1 || packages+=(unzip)
+command -v lintian >/dev/null 2>&1 || packages+=(lintian)
+command -v x86_64-w64-mingw32-g++-win32 >/dev/null 2>&1 || packages+=(g++-mingw-w64-x86-64)
+if ! command -v wine >/dev/null 2>&1 || ! dpkg -s wine64 >/dev/null 2>&1; then
+  packages+=(wine wine64)
+fi
+if [ ${#packages[@]} -gt 0 ]; then
+  echo "packaging: installing ${packages[*]}"
+  apt-get update </dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}" </dev/null
+fi
+
+failures=0
+fail() {
+  echo "packaging: FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+pass() { echo "packaging: ok: $*"; }
+
+# 2. The packages.
+cmake --workflow --preset release
+cmake --workflow --preset windows
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-release/CMakeCache.txt)
+arch=$(dpkg --print-architecture)
+deb=build-release/packages/viraxial_${version}-1_${arch}.deb
+tgz=build-release/packages/viraxial-${version}-linux-$(uname -m).tar.gz
+zip=build-windows/packages/viraxial-${version}-windows-x86_64.zip
+for p in "$deb" "$tgz" "$zip"; do
+  [ -f "$p" ] || { echo "packaging: FAILED: $p was not built" >&2; exit 1; }
+done
+
+# The guide tells students the packages' file names: they must be these.
+for p in "$deb" "$tgz" "$zip"; do
+  grep -q -F "${p##*/}" docs/guia.md || fail "docs/guia.md does not name the package ${p##*/}"
+done
+
+work=$(mktemp -d)
+wine_prefix=
+cleanup() {
+  if [ -n "$wine_prefix" ]; then
+    WINEPREFIX=$wine_prefix wineserver -k </dev/null >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The stress run of PROGRAM... in a new directory DIR, console in DIR/console.
+stress_run() {
+  local dir=$1
+  shift
+  mkdir -p "$dir"
+  printf 'N\n30\n45\n60\nS\nN\n2\n10 20 30\n2 3 4\nS\n\n' >"$work/answers"
+  local status=0
+  (cd "$dir" && timeout 120 "$@" <"$work/answers" >console 2>stderr) || status=$?
+  echo "$status" >"$dir/status"
+}
+
+# Compares the run in DIR with the build's run.
+same_as_build() {
+  local dir=$1 what=$2 f ok=1
+  if [ "$(cat "$dir/status")" != 0 ]; then
+    fail "$what: exit status $(cat "$dir/status")"
+    ok=0
+  fi
+  if [ -s "$dir/stderr" ]; then
+    fail "$what: wrote to standard error: $(head -c 300 "$dir/stderr")"
+    ok=0
+  fi
+  for f in console answer.txt Angles.txt Tensor.txt; do
+    if ! cmp -s "$work/build/$f" "$dir/$f"; then
+      fail "$what: $f differs from the build's"
+      ok=0
+    fi
+  done
+  [ $ok = 1 ] && pass "$what: the stress run writes the build's bytes (console $(wc -c <"$dir/console") B, answer.txt $(wc -c <"$dir/answer.txt") B)"
+  return 0
+}
+
+# A static ELF program: no program interpreter, no shared library needed.
+is_static() {
+  local headers
+  headers=$(readelf -lW "$1" && readelf -dW "$1") || return 1
+  ! grep -q -e 'INTERP' -e 'NEEDED' <<<"$headers"
+}
+
+# The 59 lines of the report on the console: from the empty line before its
+# first title on.
+report_on_console() {
+  local first
+  first=$(grep -n -m 1 -F '* EL SIGUIENTE TENSOR' "$1" | cut -d: -f1)
+  [ -n "$first" ] && sed -n "$((first - 1)),$((first + 57))p" "$1"
+}
+
+# 3. The build's run, the reference: a complete stress run, a 70-line report
+# whose last 59 lines the console shows too, the pause prompt last.
+stress_run "$work/build" "$root/build-release/viraxial"
+ref=$work/build
+if [ "$(cat "$ref/status")" != 0 ] || [ -s "$ref/stderr" ] ||
+  [ "$(wc -l <"$ref/answer.txt")" != 70 ] ||
+  ! grep -q 'TRABAJO TERMINADO CON NORMALIDAD' "$ref/console" ||
+  [ "$(tail -n 1 "$ref/console")" != "viraxial Pause - Enter command<CR> or <CR> to continue." ] ||
+  ! tail -n 59 "$ref/answer.txt" | cmp -s - <(report_on_console "$ref/console"); then
+  echo "packaging: FAILED: the build's own stress run is not a complete run" >&2
+  exit 1
+fi
+pass "the build's stress run: status 0, answer.txt of 70 lines, the pause prompt last"
+
+# The guide's worked example quotes this very run: its report block must be
+# the console's lines, byte for byte (without the carriage returns).
+awk '/^<!-- informe: corrida de tensiones -->$/ {inside = 1; next}
+     /^<!-- fin del informe -->$/ {inside = 0} inside' docs/guia.md | sed '1d;$d' >"$work/guide-report"
+tr -d '\r' <"$ref/console" >"$work/console-lf"
+lines=$(wc -l <"$work/guide-report")
+start=$(grep -n -m 1 -x -F -e "$(sed -n 1p "$work/guide-report")" "$work/console-lf" | cut -d: -f1 || true)
+if [ "$lines" -gt 0 ] && [ -n "$start" ] &&
+  sed -n "${start},$((start + lines - 1))p" "$work/console-lf" | cmp -s - "$work/guide-report"; then
+  pass "the guide's worked example is the program's report, $lines lines"
+else
+  fail "the report quoted in docs/guia.md is not the program's report of the stress run"
+fi
+
+for program in build/viraxial build-release/viraxial; do
+  if [ -f "$program" ]; then
+    if is_static "$program"; then pass "$program is linked statically"; else fail "$program is not static"; fi
+  fi
+done
+
+# 4. install(): the layout under a prefix.
+cmake --install build-release --prefix "$work/prefix" >/dev/null
+expected_install="bin/viraxial
+share/doc/viraxial/copyright
+share/doc/viraxial/ejes.svg
+share/doc/viraxial/guia.md
+share/man/man1/viraxial.1.gz"
+if [ "$(cd "$work/prefix" && find . -type f | sed 's|^\./||' | sort)" = "$expected_install" ]; then
+  pass "cmake --install: bin/viraxial and the guide under share/doc/viraxial"
+else
+  fail "cmake --install put other files: $(cd "$work/prefix" && find . -type f | sort | tr '\n' ' ')"
+fi
+
+# 5. The .deb.
+echo "packaging: $deb, $(stat -c %s "$deb") bytes"
+dpkg-deb -I "$deb"
+dpkg-deb -c "$deb"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = viraxial ] || fail ".deb: Package is '$(field Package)'"
+[ "$(field Version)" = "${version}-1" ] || fail ".deb: Version is '$(field Version)', not ${version}-1"
+[ "$(field Architecture)" = "$arch" ] || fail ".deb: Architecture is '$(field Architecture)'"
+[[ $(field Maintainer) =~ ^[^\<]+\ \<[^\>@]+@[^\>]+\>$ ]] || fail ".deb: Maintainer '$(field Maintainer)'"
+[ -n "$(field Section)" ] && [ -n "$(field Priority)" ] || fail ".deb: no Section or Priority"
+description=$(field Description)
+summary=${description%%$'\n'*}
+[ -n "$summary" ] && [ ${#summary} -lt 80 ] || fail ".deb: the description's first line is empty or too long"
+[ "$(wc -l <<<"$description")" -gt 1 ] || fail ".deb: no long description"
+[ -z "$(field Depends)" ] || fail ".deb: a static program depends on nothing, but Depends is '$(field Depends)'"
+expected_deb="./usr/bin/viraxial
+./usr/share/doc/viraxial/changelog.Debian.gz
+./usr/share/doc/viraxial/copyright
+./usr/share/doc/viraxial/ejes.svg
+./usr/share/doc/viraxial/guia.md
+./usr/share/lintian/overrides/viraxial
+./usr/share/man/man1/viraxial.1.gz"
+[ "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)" = "$expected_deb" ] ||
+  fail ".deb: other files than $expected_deb"
+# Debian's own checks of the package; the one warning left is for uploads to
+# Debian's archive, whose first changelog entry closes a bug.
+if lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$deb"; then
+  pass ".deb: lintian finds no error and no warning"
+else
+  fail ".deb: lintian"
+fi
+dpkg-deb -x "$deb" "$work/deb"
+installed=$work/deb/usr/bin/viraxial
+[ -x "$installed" ] || fail ".deb: /usr/bin/viraxial is not executable"
+if is_static "$installed"; then pass ".deb: /usr/bin/viraxial is linked statically"; else fail ".deb: /usr/bin/viraxial is not static"; fi
+cmp -s "$work/deb/usr/share/doc/viraxial/guia.md" docs/guia.md || fail ".deb: the guide differs from docs/guia.md"
+cmp -s "$work/deb/usr/share/doc/viraxial/ejes.svg" docs/ejes.svg || fail ".deb: the figure differs from docs/ejes.svg"
+cmp -s "$work/deb/usr/share/doc/viraxial/copyright" LICENSE || fail ".deb: copyright differs from LICENSE"
+stress_run "$work/run-deb" "$installed"
+same_as_build "$work/run-deb" ".deb: /usr/bin/viraxial"
+
+# 6. The .tar.gz.
+echo "packaging: $tgz, $(stat -c %s "$tgz") bytes"
+tar -tzvf "$tgz"
+top=viraxial-${version}-linux-$(uname -m)
+expected_tgz="$top/bin/viraxial
+$top/share/doc/viraxial/copyright
+$top/share/doc/viraxial/ejes.svg
+$top/share/doc/viraxial/guia.md
+$top/share/man/man1/viraxial.1.gz"
+[ "$(tar -tzf "$tgz" | grep -v '/$' | sort)" = "$expected_tgz" ] || fail ".tar.gz: other files than $expected_tgz"
+mkdir "$work/tgz"
+tar -xzf "$tgz" -C "$work/tgz"
+if is_static "$work/tgz/$top/bin/viraxial"; then pass ".tar.gz: bin/viraxial is linked statically"; else fail ".tar.gz: bin/viraxial is not static"; fi
+cmp -s "$work/tgz/$top/share/doc/viraxial/guia.md" docs/guia.md || fail ".tar.gz: the guide differs from docs/guia.md"
+stress_run "$work/run-tgz" "$work/tgz/$top/bin/viraxial"
+same_as_build "$work/run-tgz" ".tar.gz: bin/viraxial"
+
+# 7. The .zip: the texts as Windows text (a UTF-8 byte-order mark, CR LF).
+echo "packaging: $zip, $(stat -c %s "$zip") bytes"
+unzip -l "$zip"
+top=viraxial-${version}-windows-x86_64
+expected_zip="$top/LICENSE.txt
+$top/ejes.svg
+$top/guia.txt
+$top/viraxial.exe"
+[ "$(unzip -Z1 "$zip" | grep -v '/$' | sort)" = "$expected_zip" ] || fail ".zip: other files than $expected_zip"
+mkdir "$work/zip"
+unzip -q "$zip" -d "$work/zip"
+windows_text() { printf '\357\273\277'; sed 's/$/\r/' "$1"; }
+cmp -s "$work/zip/$top/guia.txt" <(windows_text docs/guia.md) ||
+  fail ".zip: guia.txt is not docs/guia.md with a byte-order mark and CR LF"
+cmp -s "$work/zip/$top/LICENSE.txt" <(windows_text LICENSE) ||
+  fail ".zip: LICENSE.txt is not LICENSE with a byte-order mark and CR LF"
+cmp -s "$work/zip/$top/ejes.svg" docs/ejes.svg || fail ".zip: the figure differs from docs/ejes.svg"
+exe=$work/zip/$top/viraxial.exe
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+grep -q 'Subsystem.*(Windows CUI)' <<<"$headers" ||
+  fail ".zip: viraxial.exe is not a console program (double-clicked it would open no console)"
+dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
+[ "$dlls" = "kernel32.dll msvcrt.dll " ] || fail ".zip: viraxial.exe needs other DLLs than the system's: $dlls"
+pass ".zip: viraxial.exe is a console program that needs only $dlls"
+
+# 8. The Windows program under Wine, in a prefix of this user's own.
+export WINEDEBUG=-all
+export VIRAXIAL_WINE_PREFIXES=$root/build-windows/wine
+wine_prefix=$VIRAXIAL_WINE_PREFIXES/$(id -u)
+mkdir -p "$wine_prefix"
+if [ ! -f "$wine_prefix/system.reg" ]; then
+  echo "packaging: preparing the Wine prefix $wine_prefix"
+  WINEPREFIX=$wine_prefix wineboot -i </dev/null >/dev/null 2>&1
+fi
+stress_run "$work/run-zip" "$root/windows/wine-run" "$exe"
+same_as_build "$work/run-zip" ".zip: viraxial.exe under Wine"
+
+if [ "$failures" -ne 0 ]; then
+  echo "packaging: $failures checks failed" >&2
+  exit 1
+fi
+echo "packaging: every check passed"

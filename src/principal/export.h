@@ -1,0 +1,77 @@
+// The functions the browser page calls (with ccall or cwrap): plain C, flat arrays.
+//
+// Every function takes the values as the run stores them: the tensor as nine
+// single-precision numbers column by column (TENS(1,1), TENS(2,1), TENS(3,1),
+// TENS(1,2), ...; for a strain tensor with the tensorial shear components the run
+// holds), the force as three, and the angles TETA, BETA, PSI in degrees as confirmed
+// in the dialogue. The angles become radians by the dialogue's own conversion and
+// direction cosines by the program's own DCOSINE, so the drawings use the report's DCM.
+//
+// Return value: 0 when every input is finite; 1 when some input is infinite or NaN
+// (every result is still written; those that depend on it are NaN); -1 when a pointer
+// is null (nothing is written).
+#pragma once
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Layout of the result of viraxial_principal, offsets into an array of
+// VIRAXIAL_PRINCIPAL_SIZE doubles:
+//   [0..2]   sigma1 >= sigma2 >= sigma3 (principal strains for a strain tensor)
+//   [3..11]  n1 (x, y, z), n2, n3: the right-handed principal triad; the component of
+//            largest magnitude of n1 and of n2 is positive (ties: x before y before z),
+//            n3 = n1 x n2
+//   [12]     maximum shear stress (sigma1 - sigma3) / 2
+//   [13]     maximum engineering shear strain gamma max = epsilon1 - epsilon3
+//   [14]     von Mises equivalent stress
+//   [15]     octahedral normal stress
+//   [16]     octahedral shear stress
+//   [17..22] Mohr's circles, centre and radius each: through sigma1 and sigma2, through
+//            sigma2 and sigma3, through sigma1 and sigma3
+//   [23..34] Mohr's points, normal and shear magnitude each, of the planes normal to
+//            x, y, z, x''', y''', z''' (the new axes: the rows of the program's DCM)
+//   [35..37] TETA, BETA, PSI in degrees that take x-y-z to the principal axes
+//            (x''' along n1, y''' along n2, z''' along n3)
+//   [38]     1 if the quarter-turn rule gave those angles (BETA = +-90 exactly, PSI = 0,
+//            TETA from DCM(1,1) and DCM(1,2)), else 0
+enum {
+  VIRAXIAL_PRINCIPAL_VALUES = 0,
+  VIRAXIAL_PRINCIPAL_AXES = 3,
+  VIRAXIAL_PRINCIPAL_MAX_SHEAR = 12,
+  VIRAXIAL_PRINCIPAL_GAMMA_MAX = 13,
+  VIRAXIAL_PRINCIPAL_VON_MISES = 14,
+  VIRAXIAL_PRINCIPAL_OCTAHEDRAL_NORMAL = 15,
+  VIRAXIAL_PRINCIPAL_OCTAHEDRAL_SHEAR = 16,
+  VIRAXIAL_PRINCIPAL_CIRCLES = 17,
+  VIRAXIAL_PRINCIPAL_POINTS = 23,
+  VIRAXIAL_PRINCIPAL_ANGLES = 35,
+  VIRAXIAL_PRINCIPAL_QUARTER_TURN = 38,
+  VIRAXIAL_PRINCIPAL_SIZE = 39
+};
+
+// Layout of the result of viraxial_frames, VIRAXIAL_FRAMES_SIZE doubles: four frames of
+// three unit axes (x, y, z components each), axis by axis: [0..8] x-y-z, [9..17]
+// x'-y'-z' after TETA about z, [18..26] x''-y''-z'' after BETA about x', [27..35]
+// x'''-y'''-z''' after PSI about y''; then [36..44] the program's DCM row by row
+// (DCM(1,1), DCM(1,2), DCM(1,3), DCM(2,1), ...), which the last frame equals to single
+// precision.
+enum { VIRAXIAL_FRAMES_DCM = 36, VIRAXIAL_FRAMES_SIZE = 45 };
+
+// Layout of the result of viraxial_force, VIRAXIAL_FORCE_SIZE doubles: [0..2] the
+// force in x-y-z as given, [3..5] in x'''-y'''-z''' by the program's FORCE, [6] its
+// magnitude by the program's MAG.
+enum { VIRAXIAL_FORCE_NEW = 3, VIRAXIAL_FORCE_MAGNITUDE = 6, VIRAXIAL_FORCE_SIZE = 7 };
+
+int viraxial_principal(const float* tensor, const float* angles, double* out);
+int viraxial_frames(const float* angles, double* out);
+int viraxial_force(const float* force, const float* angles, double* out);
+
+// Writes x, rounded to single precision as the program stores a value, in the report's
+// exponent form of width 12 with 6 digits (as "0.500000E+00", "-.500000E+00"), and a
+// terminating zero: 13 characters in out. Returns 0, or -1 when out is null.
+int viraxial_format_e12_6(double x, char* out);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,222 @@
+// The page's entry points: the layout of each flat result, the program's own DCM, FORCE
+// and MAG behind them, the report's exponent form, and the answers to bad arguments.
+#include "principal/export.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "principal/principal.h"
+#include "rotation/rotation.h"
+#include "tests/principal/helpers.h"
+
+namespace principal {
+namespace {
+
+using testing::program_dcm;
+using testing::tensor;
+
+constexpr double kSentinel = -12345.678;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+float from_bits(std::uint32_t b) {
+  return std::bit_cast<float>(b);
+}
+
+// The typical run: TETA 30, BETA 45, PSI 60; sigma 10, 20, 30; tau xy 2, tau xz 3, tau yz 4.
+const float kAngles[3] = {30, 45, 60};
+
+rotation::Mat3 typical_tens() {
+  return tensor(10, 20, 30, 2, 3, 4);
+}
+
+// Every slot of the flat result holds what the library gives for the same tensor and the
+// program's DCM of the same angles, and nothing is written past the end.
+TEST(PrincipalExport, LayoutOfThePrincipalResult) {
+  const rotation::Mat3 tens = typical_tens();
+  double out[VIRAXIAL_PRINCIPAL_SIZE + 1];
+  for (double& x : out) x = kSentinel;
+  ASSERT_EQ(viraxial_principal(tens.m, kAngles, out), 0);
+  EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_SIZE], kSentinel);
+  for (int k = 0; k < VIRAXIAL_PRINCIPAL_SIZE; ++k) EXPECT_NE(out[k], kSentinel) << k;
+
+  Principal p;
+  ASSERT_TRUE(principal_values_and_directions(tens, p));
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_VALUES + k], p.value[k]);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_AXES + 3 * k + i], p.axis[k][i]);
+  }
+  EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_MAX_SHEAR], max_shear(p));
+  EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_GAMMA_MAX], max_engineering_shear_strain(p));
+  EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_VON_MISES], von_mises(p));
+  EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_OCTAHEDRAL_NORMAL], octahedral_normal(p));
+  EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_OCTAHEDRAL_SHEAR], octahedral_shear(p));
+  const MohrCircles c = mohr_circles(p);
+  const Circle circles[3] = {c.c12, c.c23, c.c13};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_CIRCLES + 2 * k], circles[k].centre) << k;
+    EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_CIRCLES + 2 * k + 1], circles[k].radius) << k;
+  }
+  const AxisPoints points = axis_points(tens, program_dcm(30, 45, 60));
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_POINTS + 2 * k], points.old_axis[k].normal) << k;
+    EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_POINTS + 2 * k + 1], points.old_axis[k].shear) << k;
+    EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_POINTS + 6 + 2 * k], points.new_axis[k].normal) << k;
+    EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_POINTS + 6 + 2 * k + 1], points.new_axis[k].shear) << k;
+  }
+  const EulerAngles e = angles_to_principal(p);
+  EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_ANGLES], e.teta);
+  EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_ANGLES + 1], e.beta);
+  EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_ANGLES + 2], e.psi);
+  EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_QUARTER_TURN], 0.0);
+
+  // The values reproduce the invariants (60, 1071, 5588) of the stresses as typed.
+  const double* s = out + VIRAXIAL_PRINCIPAL_VALUES;
+  EXPECT_NEAR(s[0] + s[1] + s[2], 60.0, 1e-12);
+  EXPECT_NEAR(s[0] * s[1] + s[1] * s[2] + s[2] * s[0], 1071.0, 1e-10);
+  EXPECT_NEAR(s[0] * s[1] * s[2], 5588.0, 1e-9);
+}
+
+TEST(PrincipalExport, QuarterTurnFlag) {
+  const rotation::Mat3 tens = tensor(10, -4, 5, 24, 0, 0);
+  double out[VIRAXIAL_PRINCIPAL_SIZE];
+  ASSERT_EQ(viraxial_principal(tens.m, kAngles, out), 0);
+  EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_ANGLES + 1], 90.0);
+  EXPECT_EQ(out[VIRAXIAL_PRINCIPAL_QUARTER_TURN], 1.0);
+}
+
+// An infinite or NaN input: the answer says so, and what depends on it is NaN; a null
+// pointer: nothing is written.
+TEST(PrincipalExport, BadArguments) {
+  double out[VIRAXIAL_PRINCIPAL_SIZE];
+  double good[VIRAXIAL_PRINCIPAL_SIZE];
+  rotation::Mat3 tens = typical_tens();
+  ASSERT_EQ(viraxial_principal(tens.m, kAngles, good), 0);
+  // A NaN angle: the tensor's own results stand, the planes of the new axes are NaN.
+  const float nan_angles[3] = {30, kNaN, 60};
+  ASSERT_EQ(viraxial_principal(tens.m, nan_angles, out), 1);
+  for (int k = 0; k < VIRAXIAL_PRINCIPAL_POINTS + 6; ++k) EXPECT_EQ(out[k], good[k]) << k;
+  for (int k = VIRAXIAL_PRINCIPAL_POINTS + 6; k < VIRAXIAL_PRINCIPAL_ANGLES; ++k) {
+    EXPECT_TRUE(std::isnan(out[k])) << k;
+  }
+
+  tens(2, 3) = std::numeric_limits<float>::infinity();
+  ASSERT_EQ(viraxial_principal(tens.m, kAngles, out), 1);
+  for (int k = 0; k < 12; ++k) EXPECT_TRUE(std::isnan(out[k])) << k;
+
+  for (double& x : out) x = kSentinel;
+  EXPECT_EQ(viraxial_principal(nullptr, kAngles, out), -1);
+  EXPECT_EQ(viraxial_principal(tens.m, nullptr, out), -1);
+  EXPECT_EQ(viraxial_principal(tens.m, kAngles, nullptr), -1);
+  EXPECT_EQ(viraxial_frames(nullptr, out), -1);
+  EXPECT_EQ(viraxial_frames(kAngles, nullptr), -1);
+  const float force[3] = {1, 2, 3};
+  EXPECT_EQ(viraxial_force(nullptr, kAngles, out), -1);
+  EXPECT_EQ(viraxial_force(force, nullptr, out), -1);
+  EXPECT_EQ(viraxial_force(force, kAngles, nullptr), -1);
+  EXPECT_EQ(viraxial_format_e12_6(1.0, nullptr), -1);
+  for (double x : out) EXPECT_EQ(x, kSentinel);
+
+  double frames[VIRAXIAL_FRAMES_SIZE];
+  EXPECT_EQ(viraxial_frames(nan_angles, frames), 1);
+  double moved[VIRAXIAL_FORCE_SIZE];
+  const float nan_force[3] = {1, kNaN, 3};
+  EXPECT_EQ(viraxial_force(nan_force, kAngles, moved), 1);
+  EXPECT_EQ(viraxial_force(force, nan_angles, moved), 1);
+}
+
+// The frames end with the program's DCM, which the last frame equals to single precision.
+// TETA 90: DCM(1,1) = -4.371139e-8 (B33BBD2E), DCM(1,2) = 1, DCM(2,1) = -1, DCM(3,3) = 1.
+TEST(PrincipalExport, FramesEndWithTheProgramsDcm) {
+  double out[VIRAXIAL_FRAMES_SIZE + 1];
+  for (double& x : out) x = kSentinel;
+  const float teta90[3] = {90, 0, 0};
+  ASSERT_EQ(viraxial_frames(teta90, out), 0);
+  EXPECT_EQ(out[VIRAXIAL_FRAMES_SIZE], kSentinel);
+  const double* dcm = out + VIRAXIAL_FRAMES_DCM;
+  EXPECT_EQ(dcm[0], static_cast<double>(from_bits(0xB33BBD2Eu)));
+  EXPECT_EQ(dcm[1], 1.0);
+  EXPECT_EQ(dcm[3], -1.0);
+  EXPECT_EQ(dcm[8], 1.0);
+
+  ASSERT_EQ(viraxial_frames(kAngles, out), 0);
+  const rotation::Mat3 program = program_dcm(30, 45, 60);
+  const Frames f =
+      rotation_frames(rotation::to_radians(30), rotation::to_radians(45), rotation::to_radians(60));
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(out[VIRAXIAL_FRAMES_DCM + 3 * i + j], static_cast<double>(program(i + 1, j + 1)));
+      EXPECT_NEAR(out[27 + 3 * i + j], out[VIRAXIAL_FRAMES_DCM + 3 * i + j], 1e-6);
+      for (int s = 0; s < 4; ++s) EXPECT_EQ(out[9 * s + 3 * i + j], f.axes[s][i][j]) << s;
+    }
+  }
+}
+
+// The force in both systems by the program's FORCE and MAG: TETA 30, FVEC (10, 0, 0) gives
+// FVECN (8.6602535 (410A9066), -5, 0) and FMAG 10; TETA 90, (1, 0, 0) gives (-4.371139e-8,
+// -1, 0) and FMAG 1; no rotation, (3, 4, 0) gives FMAG 5.
+TEST(PrincipalExport, ForceInBothSystems) {
+  double out[VIRAXIAL_FORCE_SIZE + 1];
+  for (double& x : out) x = kSentinel;
+  const float teta30[3] = {30, 0, 0};
+  const float f10[3] = {10, 0, 0};
+  ASSERT_EQ(viraxial_force(f10, teta30, out), 0);
+  EXPECT_EQ(out[VIRAXIAL_FORCE_SIZE], kSentinel);
+  EXPECT_EQ(out[0], 10.0);
+  EXPECT_EQ(out[1], 0.0);
+  EXPECT_EQ(out[2], 0.0);
+  EXPECT_EQ(out[VIRAXIAL_FORCE_NEW], static_cast<double>(from_bits(0x410A9066u)));
+  EXPECT_EQ(out[VIRAXIAL_FORCE_NEW + 1], -5.0);
+  EXPECT_EQ(out[VIRAXIAL_FORCE_NEW + 2], 0.0);
+  EXPECT_EQ(out[VIRAXIAL_FORCE_MAGNITUDE], 10.0);
+
+  const float teta90[3] = {90, 0, 0};
+  const float f1[3] = {1, 0, 0};
+  ASSERT_EQ(viraxial_force(f1, teta90, out), 0);
+  EXPECT_EQ(out[VIRAXIAL_FORCE_NEW], static_cast<double>(from_bits(0xB33BBD2Eu)));
+  EXPECT_EQ(out[VIRAXIAL_FORCE_NEW + 1], -1.0);
+  EXPECT_EQ(out[VIRAXIAL_FORCE_MAGNITUDE], 1.0);
+
+  const float none[3] = {0, 0, 0};
+  const float f34[3] = {3, 4, 0};
+  ASSERT_EQ(viraxial_force(f34, none, out), 0);
+  EXPECT_EQ(out[VIRAXIAL_FORCE_MAGNITUDE], 5.0);
+}
+
+// The report's exponent form 12.6 of the value as the program would store it.
+TEST(PrincipalExport, ReportsExponentForm) {
+  struct Case {
+    double x;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0.5, "0.500000E+00"},
+      {-0.5, "-.500000E+00"},
+      {0.0, "0.000000E+00"},
+      {-0.0, "0.000000E+00"},
+      {0.99999994039535522, "0.100000E+01"},  // the float just below 1
+      {5587.9995, "0.558800E+04"},            // the typical run's third invariant
+      {-4.371139e-8, "-.437114E-07"},
+      // 0.10000150000000001 lies above 0.1000015, but its single-precision value
+      // 0.1000014990568161 lies below: the program would show 0.100001.
+      {0.10000150000000001, "0.100001E+00"},
+      {1e39, " Infinity   "},  // beyond single precision
+      {-1e39, " -Infinity  "},
+      {std::numeric_limits<double>::quiet_NaN(), " NaN        "},
+  };
+  for (const Case& c : cases) {
+    char out[14];
+    std::memset(out, '#', sizeof out);
+    ASSERT_EQ(viraxial_format_e12_6(c.x, out), 0);
+    EXPECT_EQ(std::string(out), c.shown) << c.x;
+    EXPECT_EQ(out[13], '#') << "written past the terminator";
+  }
+}
+
+}  // namespace
+}  // namespace principal

@@ -1,0 +1,227 @@
+// What the browser tests share: headless Chromium on the page served from a
+// loopback address, typing into its terminal, reading what the program
+// wrote, and the native build run on the same input for comparison.
+//
+//   VIRAXIAL_PAGE_URL     the served page (http://127.0.0.1:PORT/)
+//   VIRAXIAL_NATIVE       the native executable (build/viraxial)
+//   VIRAXIAL_SCREENSHOTS  where screenshots go (created when missing)
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const pageUrl = process.env.VIRAXIAL_PAGE_URL;
+export const native = process.env.VIRAXIAL_NATIVE;
+export const screenshots = process.env.VIRAXIAL_SCREENSHOTS ||
+    path.resolve(import.meta.dirname ?? path.dirname(new URL(import.meta.url).pathname),
+                 '../../build-web/screenshots');
+
+export function checkSetting() {
+  if (!pageUrl || !/^http:\/\/(127\.\d+\.\d+\.\d+|localhost|\[::1\])(:\d+)?\//.test(pageUrl)) {
+    throw new Error('VIRAXIAL_PAGE_URL must name the page on a loopback address (web/ci.sh sets it)');
+  }
+  if (!native || !fs.existsSync(native)) {
+    throw new Error('VIRAXIAL_NATIVE must name the native viraxial executable (web/ci.sh sets it)');
+  }
+}
+
+// Generous deadlines: the machine may be loaded.
+export const DEADLINE = 60000;
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+    timeout: DEADLINE,
+  });
+}
+
+// A page of its own (its own storage), with every request it makes recorded.
+export async function openPage(browser, options = {}) {
+  const context = await browser.newContext({
+    viewport: { width: 1366, height: 900 }, acceptDownloads: true, ...options });
+  const page = await context.newPage();
+  page.setDefaultTimeout(DEADLINE);
+  const requests = [];
+  const problems = [];
+  page.on('request', (request) => requests.push(request.url()));
+  page.on('pageerror', (error) => problems.push(String(error)));
+  return { context, page, requests, problems };
+}
+
+// Loads the page and waits for the first question; the requests made until
+// then are the page's files, from the page's own server; afterwards none.
+export async function load(session, reload = false) {
+  const { page, requests } = session;
+  requests.length = 0;
+  const started = Date.now();
+  if (reload) await page.reload(); else await page.goto(pageUrl);
+  await waitForWait(page, 1);
+  const elapsed = Date.now() - started;
+  const inPage = await page.evaluate(() => window.viraxialFirstWait);
+  const loaded = requests.splice(0);
+  for (const url of loaded) {
+    if (!url.startsWith(pageUrl) && !/^(data|blob):/.test(url)) {
+      throw new Error('the page asked for ' + url);
+    }
+  }
+  return { elapsed, inPage, loaded };
+}
+
+// Requests made since the page loaded, other than local blob: and data: URLs.
+export function networkSinceLoad(session) {
+  return session.requests.filter((url) => !/^(data|blob):/.test(url));
+}
+
+// Waits until the program has begun its nth read of the keyboard and waits.
+export async function waitForWait(page, n) {
+  await page.waitForFunction((count) => window.viraxialWaits >= count && window.viraxialWaiting,
+                             n, { timeout: DEADLINE });
+}
+
+export async function waits(page) {
+  return page.evaluate(() => window.viraxialWaits);
+}
+
+// Types each line key by key and presses Enter, waiting after each line for
+// the program to wait again (or to end, after the last).
+export async function typeLines(page, lines) {
+  await page.locator('#terminal').click();
+  for (const line of lines) {
+    const before = await waits(page);
+    await page.keyboard.type(line);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(
+        (count) => window.viraxialStatus !== null || (window.viraxialWaits > count &&
+                                                      window.viraxialWaiting),
+        before, { timeout: DEADLINE });
+  }
+}
+
+export async function waitForEnd(page) {
+  await page.waitForFunction(() => window.viraxialStatus !== null, null, { timeout: DEADLINE });
+  return page.evaluate(() => window.viraxialStatus);
+}
+
+export async function written(page) {
+  const [out, err] = await page.evaluate(() => [window.viraxialOutput, window.viraxialErrors]);
+  return { out: Buffer.from(out), err: Buffer.from(err) };
+}
+
+// The rows the terminal shows, as the page's DOM holds them, and the rows of
+// its screen-reader tree.
+export async function screenRows(page) {
+  return page.evaluate(() => ({
+    rows: Array.from(document.querySelectorAll('.xterm-rows > div'), (d) => d.textContent),
+    reader: Array.from(document.querySelectorAll('.xterm-accessibility-tree > div'),
+                       (d) => d.textContent),
+  }));
+}
+
+// Waits until the terminal shows a row that is `text` (blanks after it not
+// counted) or, with `part`, holds it; in the screen-reader tree with `reader`.
+// The terminal draws on the next animation frame, so the DOM lags a write.
+export async function waitForRow(page, text, { part = false, reader = false } = {}) {
+  await page.waitForFunction(([wanted, inside, tree]) => {
+    const selector = tree ? '.xterm-accessibility-tree > div' : '.xterm-rows > div';
+    return Array.from(document.querySelectorAll(selector), (d) => d.textContent.trimEnd())
+        .some((row) => (inside ? row.includes(wanted) : row === wanted));
+  }, [text, part, reader], { timeout: DEADLINE });
+}
+
+// The names the page's storage holds: Emscripten's IDBFS keeps the folder
+// /viraxial in the IndexedDB database of that name.
+export async function storedNames(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/viraxial');
+    open.onupgradeneeded = () => { open.transaction.abort(); };
+    open.onerror = () => reject(new Error('no IndexedDB database /viraxial: ' + open.error));
+    open.onsuccess = () => {
+      const db = open.result;
+      try {
+        const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => { db.close(); resolve(keys.result.map(String).sort()); };
+        keys.onerror = () => reject(keys.error);
+      } catch (error) {
+        reject(error);
+      }
+    };
+  }));
+}
+
+export async function download(page, name) {
+  const [file] = await Promise.all([
+    page.waitForEvent('download', { timeout: DEADLINE }),
+    page.click(`[data-download="${name}"]`),
+  ]);
+  return fs.readFileSync(await file.path());
+}
+
+export async function screenshot(page, name) {
+  fs.mkdirSync(screenshots, { recursive: true });
+  const file = path.join(screenshots, name);
+  await page.screenshot({ path: file });
+  return file;
+}
+
+// ---- The native build.
+
+export function tempDir() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'viraxial-web-'));
+}
+
+// Runs the native program in `dir` with the lines as its standard input.
+export function runNative(dir, lines) {
+  const input = lines.map((l) => l + '\n').join('');
+  const result = spawnSync(native, [], { cwd: dir, input, timeout: DEADLINE });
+  if (result.error) throw result.error;
+  return { out: result.stdout, err: result.stderr, status: result.status };
+}
+
+// Runs the native program, types the lines, and once standard output holds
+// `until` sends it SIGINT, as Ctrl+C at a terminal does.
+export function interruptNative(dir, lines, until) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(native, [], { cwd: dir, stdio: ['pipe', 'pipe', 'pipe'] });
+    const out = [];
+    const err = [];
+    let sent = false;
+    const timer = setTimeout(() => { child.kill('SIGKILL'); reject(new Error('native run hung')); },
+                             DEADLINE);
+    child.stdout.on('data', (chunk) => {
+      out.push(chunk);
+      if (!sent && Buffer.concat(out).includes(until)) {
+        sent = true;
+        child.kill('SIGINT');
+      }
+    });
+    child.stderr.on('data', (chunk) => err.push(chunk));
+    child.on('error', reject);
+    child.on('close', (code, signal) => {
+      clearTimeout(timer);
+      resolve({ out: Buffer.concat(out), err: Buffer.concat(err), code, signal });
+    });
+    child.stdin.write(lines.map((l) => l + '\n').join(''));
+  });
+}
+
+export function readFile(dir, name) {
+  return fs.readFileSync(path.join(dir, name));
+}
+
+// The first offset at which two byte strings differ, for a readable failure.
+export function firstDifference(a, b) {
+  const n = Math.min(a.length, b.length);
+  for (let i = 0; i < n; ++i) if (a[i] !== b[i]) return i;
+  return a.length === b.length ? -1 : n;
+}
+
+export function explain(actual, expected) {
+  const at = firstDifference(actual, expected);
+  if (at < 0) return 'identical';
+  const show = (b) => JSON.stringify(b.subarray(Math.max(0, at - 40), at + 40).toString('latin1'));
+  return `${actual.length} bytes against ${expected.length}; first difference at byte ${at}:\n` +
+         `  page:   ${show(actual)}\n  native: ${show(expected)}`;
+}
