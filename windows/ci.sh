@@ -37,9 +37,10 @@ exe="$root/build-windows/viraxial.exe"
 native=${VIRAXIAL_NATIVE_BUILD:-build}
 if [ ! -f "$native/CMakeCache.txt" ]; then cmake -S . -B "$native" -G Ninja -DVIRAXIAL_TESTS=ON; fi
 # The whole-program rows: the dialogue, the report, the driver's transcripts,
-# the console failures and the Windows-only rows.
+# the console failures, the Windows-only rows and the attacks on the Windows
+# build.
 targets=(dialogue_dialogue_test report_report_test driver_typical_run_test e2e_failure_test
-  e2e_windows_test)
+  e2e_windows_test e2e_windows_attack_test)
 cmake --build "$native" -j "$jobs" --target "${targets[@]}"
 
 # 4. Wine prefixes, one per user that runs the program: Wine refuses a prefix

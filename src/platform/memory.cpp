@@ -238,10 +238,19 @@ void MemoryPlatform::end_for_event(ConsoleEvent event) {
   throw RunEnd{code};
 }
 
-void MemoryPlatform::run_command(const char* line) {
+bool MemoryPlatform::run_command(const char* line, std::size_t unread_input) {
   const bool failed = enter(Op::Command, line);
   wait();
-  if (!failed) commands.emplace_back(line);
+  const bool handed_over = input_seekable && unread_input <= input_at_;
+  if (handed_over) input_at_ -= unread_input;
+  if (!failed) {
+    commands.emplace_back(line);
+    if (command_reads) {
+      const std::string_view rest = std::string_view(input).substr(input_at_);
+      input_at_ += std::min(command_reads(line, rest), rest.size());
+    }
+  }
+  return handed_over;
 }
 
 }  // namespace platform

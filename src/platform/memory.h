@@ -17,9 +17,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -64,6 +66,12 @@ class MemoryPlatform final : public Platform {
   // Hand out standard input one line per read, as a terminal does, so that
   // the run waits once for every line.
   bool input_lines = false;
+  // Standard input is a file, so it can be positioned: a command at the pause
+  // is handed the input from the first byte the run has not consumed.
+  bool input_seekable = false;
+  // What a command at the pause reads of standard input: given the line and
+  // the input it finds, the number of bytes it consumes (none when unset).
+  std::function<std::size_t(const std::string& line, std::string_view input)> command_reads;
 
   // --- Faults.
   // The nth call (from 1) of this kind fails; `error` is the system's error
@@ -113,7 +121,7 @@ class MemoryPlatform final : public Platform {
   [[noreturn]] void exit_process(std::uint32_t status) override;
   void install_console_handler(void (*on_event)(ConsoleEvent)) override { on_event_ = on_event; }
   [[noreturn]] void end_for_event(ConsoleEvent event) override;
-  void run_command(const char* line) override;
+  bool run_command(const char* line, std::size_t unread_input) override;
 
   // The name under which a replacement's new file sits beside `name`.
   static std::string replacement_name(const std::string& name) { return name + ".new~"; }

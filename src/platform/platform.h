@@ -45,20 +45,28 @@ struct RunEnd {
 
 class Platform {
  public:
+  // A standard stream that was closed when the program started fails every
+  // read or write, as a closed one does, and no file opened later takes its
+  // place.
   virtual Handle standard_input() = 0;
   virtual Handle standard_output() = 0;
   virtual Handle standard_error() = 0;
 
   // Opens a file by name, relative to the working directory, for reading and
   // writing, creating it empty when missing; falls back to reading only when
-  // writing is refused. The position is the start of the file.
+  // writing is refused. The position is the start of the file. A named pipe
+  // reads as a file holding what its writers write: its end comes when they
+  // have gone, at once when there are none; its first write goes to its
+  // readers.
   virtual OpenResult open_file(const char* name) = 0;
 
   // Bytes read (0 at the end of the input, -1 when the host fails the read).
-  // A read of standard input is where a run waits for its user.
+  // A read of standard input is where a run waits for its user; a stream
+  // left non-blocking by the parent is waited for, not failed.
   virtual long read(Handle h, char* buffer, std::size_t n) = 0;
 
-  // Writes all n bytes; false when the host fails the write.
+  // Writes all n bytes, waiting for a slow reader; false when the host fails
+  // the write.
   virtual bool write_all(Handle h, const char* bytes, std::size_t n) = 0;
 
   // The first line written through a connection starts its replacement: the
@@ -85,8 +93,10 @@ class Platform {
   [[noreturn]] virtual void exit_process(std::uint32_t status) = 0;
 
   // Calls on_event when the user presses Ctrl+C or Ctrl+Break or closes the
-  // console; on_event does not return. Writes to a closed pipe fail instead of
-  // ending the process.
+  // console (a terminal that hangs up is a closed console); on_event does not
+  // return. An event the program was started with ignored stays ignored, as
+  // under nohup. Writes to a closed pipe, or beyond the limit of a file's
+  // size, fail instead of ending the process.
   virtual void install_console_handler(void (*on_event)(ConsoleEvent)) = 0;
 
   // Ends the run as this event conventionally ends a program, after its
@@ -94,8 +104,17 @@ class Platform {
   [[noreturn]] virtual void end_for_event(ConsoleEvent event) = 0;
 
   // Hands the line to the command interpreter and waits until the command
-  // ends. A console event meanwhile ends the command and all it started.
-  virtual void run_command(const char* line) = 0;
+  // ends. The command runs as a shell runs a job: in a group of its own, which
+  // has the terminal while it runs; afterwards the program has the terminal
+  // back with its settings. A console event meanwhile ends the command and all
+  // it started; a normal end of the run leaves alone what it started.
+  //
+  // `unread_input` is the number of bytes the run has read from standard
+  // input but not consumed. Where standard input can be positioned (a file),
+  // the command starts reading at the first of them, as a shell reading a
+  // script hands its commands their input, and the result is true: the run
+  // then drops what it holds and reads on where the command stopped.
+  virtual bool run_command(const char* line, std::size_t unread_input) = 0;
 
  protected:
   ~Platform() = default;

@@ -239,7 +239,11 @@ class WebPlatform final : public Platform {
     throw RunEnd{status};
   }
 
-  void run_command(const char*) override { viraxial_refuse_command(); }
+  // The page has no command interpreter; standard input is never handed over.
+  bool run_command(const char*, std::size_t) override {
+    viraxial_refuse_command();
+    return false;
+  }
 
  private:
   Pending* pending(int descriptor) {

@@ -11,7 +11,12 @@
 // Ctrl+C) for all three events, so an interrupted run never looks successful.
 // Meanwhile the program's thread is held at its next call into this layer, so
 // it can neither write after the report nor end the process with a status of
-// its own.
+// its own. A program started with Ctrl+C ignored keeps it ignored, as the
+// convention is; the other events still come.
+//
+// A command typed at the pause runs in a job object of its own: a console
+// event ends the job, and so everything the command started; when the command
+// ends by itself, what it started (an editor opened with start) is left alone.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -43,9 +48,9 @@ void (*g_on_event)(ConsoleEvent) = nullptr;
 // The thread that handles the first console event; 0 while none has come.
 volatile LONG g_event_thread = 0;
 
-// The command running at the pause, ended with the program.
+// The command running at the pause and its job, ended with the program.
 HANDLE volatile g_command_process = nullptr;
-HANDLE g_command_job = nullptr;
+HANDLE volatile g_command_job = nullptr;
 
 // Once a console event is being handled, every other thread stops here: the
 // handler ends the process.
@@ -76,8 +81,11 @@ BOOL WINAPI on_control(DWORD type) {
     // Another event is being reported; that handler ends the process.
     while (true) Sleep(INFINITE);
   }
+  HANDLE job = g_command_job;
   HANDLE command = g_command_process;
-  if (command != nullptr) TerminateProcess(command, kInterruptedStatus);
+  if (job == nullptr || !TerminateJobObject(job, kInterruptedStatus)) {
+    if (command != nullptr) TerminateProcess(command, kInterruptedStatus);
+  }
   if (g_on_event != nullptr) g_on_event(event);
   end_for_event(event);
 }
@@ -155,6 +163,20 @@ OpenResult open_file(const char* name) {
   constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, kShare, nullptr, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_PIPE) {
+    // A named pipe is opened for reading only: opened for writing too, the
+    // program would be a writer of its own and its reads would never meet
+    // the end. The first write opens it for writing (begin_replacement).
+    HANDLE reader = CreateFileA(name, GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = GetLastError();
+    CloseHandle(h);
+    if (reader == INVALID_HANDLE_VALUE) {
+      result.error = classify(error);
+      return result;
+    }
+    h = reader;
+  }
   if (h != INVALID_HANDLE_VALUE) {
     result.handle = ours(h);
     return result;
@@ -257,8 +279,28 @@ bool truncate_here(Handle h) {
   return SetEndOfFile(file) != 0;
 }
 
+// The writers of named pipes connected for reading, closed with their
+// connections.
+struct Paired {
+  HANDLE connected = nullptr;
+  HANDLE writer = nullptr;
+};
+Paired g_paired[4];
+
+Paired* paired(HANDLE connected) {
+  for (Paired& p : g_paired) {
+    if (p.connected == connected) return &p;
+  }
+  return nullptr;
+}
+
 void close(Handle h) {
-  if (h != kNoHandle && h != 0) CloseHandle(win(h));
+  if (h == kNoHandle || h == 0) return;
+  if (Paired* p = paired(win(h))) {
+    CloseHandle(p->writer);
+    *p = {};
+  }
+  CloseHandle(win(h));
 }
 
 [[noreturn]] void exit_process(std::uint32_t status) {
@@ -268,8 +310,8 @@ void close(Handle h) {
 
 void install_console_handler(void (*on_event)(ConsoleEvent)) {
   g_on_event = on_event;
-  // A program started with Ctrl+C ignored (CREATE_NEW_PROCESS_GROUP) gets it back.
-  SetConsoleCtrlHandler(nullptr, FALSE);
+  // A program started with Ctrl+C ignored (CREATE_NEW_PROCESS_GROUP, start /b)
+  // keeps it so: the system does not call the handler for it.
   SetConsoleCtrlHandler(on_control, TRUE);
 }
 
@@ -277,8 +319,18 @@ void install_console_handler(void (*on_event)(ConsoleEvent)) {
   ExitProcess(kInterruptedStatus);
 }
 
-void run_command(const char* line) {
+bool run_command(const char* line, std::size_t unread_input) {
   hold_if_ending();
+  // Standard input positioned at the first byte the run has not consumed; the
+  // command's copy of the handle shares the position.
+  bool handed_over = false;
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (GetFileType(input) == FILE_TYPE_DISK) {
+    LARGE_INTEGER back;
+    back.QuadPart = -static_cast<LONGLONG>(unread_input);
+    handed_over = SetFilePointerEx(input, back, nullptr, FILE_CURRENT) != 0;
+  }
+
   // "<interpreter>" /c <line>: the interpreter from ComSpec, else cmd.exe
   // found on the search path.
   static char interpreter[MAX_PATH];
@@ -291,19 +343,17 @@ void run_command(const char* line) {
       !append(command_line, sizeof command_line, size, interpreter) ||
       !append(command_line, sizeof command_line, size, "\" /c ") ||
       !append(command_line, sizeof command_line, size, line)) {
-    return;
+    return handed_over;
   }
 
-  // The job ends the command and whatever it started when this process ends.
-  if (g_command_job == nullptr) {
-    g_command_job = CreateJobObjectA(nullptr, nullptr);
-    if (g_command_job != nullptr) {
-      JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits;
-      std::memset(&limits, 0, sizeof limits);
-      limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-      SetInformationJobObject(g_command_job, JobObjectExtendedLimitInformation, &limits,
-                              sizeof limits);
-    }
+  // A job of its own for the command. While the command runs, the job ends
+  // with the program, should it die; a console event ends it at once.
+  HANDLE job = CreateJobObjectA(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits;
+  std::memset(&limits, 0, sizeof limits);
+  if (job != nullptr) {
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
   }
 
   STARTUPINFOA startup;
@@ -320,15 +370,29 @@ void run_command(const char* line) {
   for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
     if (h != nullptr) CloseHandle(h);
   }
-  if (!started) return;
-  if (g_command_job != nullptr) AssignProcessToJobObject(g_command_job, process.hProcess);
-  g_command_process = process.hProcess;
+  if (!started) {
+    if (job != nullptr) CloseHandle(job);
+    return handed_over;
+  }
+  if (job != nullptr && AssignProcessToJobObject(job, process.hProcess)) {
+    InterlockedExchangePointer(&g_command_job, job);
+  }
+  InterlockedExchangePointer(&g_command_process, process.hProcess);
   ResumeThread(process.hThread);
   CloseHandle(process.hThread);
   WaitForSingleObject(process.hProcess, INFINITE);
-  g_command_process = nullptr;
+  InterlockedExchangePointer(&g_command_process, nullptr);
+  InterlockedExchangePointer(&g_command_job, nullptr);
+  // An event that came meanwhile is ending the job and the program.
   hold_if_ending();
   CloseHandle(process.hProcess);
+  if (job != nullptr) {
+    // The command has ended by itself: what it started lives on.
+    limits.BasicLimitInformation.LimitFlags = 0;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    CloseHandle(job);
+  }
+  return handed_over;
 }
 
 // The new files of the replacements under way, by handle.
@@ -348,8 +412,20 @@ Pending* pending(HANDLE h) {
 bool begin_replacement(Handle connected, const char* name, Replacement& out) {
   hold_if_ending();
   out = {connected, true};
-  // Consoles, pipes and devices are written in place.
-  if (GetFileType(win(connected)) != FILE_TYPE_DISK) return true;
+  const DWORD type = GetFileType(win(connected));
+  if (type == FILE_TYPE_PIPE) {
+    // A named pipe connected for reading gets a writer, closed with it.
+    Paired* p = paired(nullptr);
+    if (p == nullptr) return false;
+    HANDLE writer = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (writer == INVALID_HANDLE_VALUE) return false;
+    *p = {win(connected), writer};
+    out = {ours(writer), true};
+    return true;
+  }
+  // Consoles and devices are written in place.
+  if (type != FILE_TYPE_DISK) return true;
   Pending* slot = pending(nullptr);
   if (slot == nullptr) return true;
   const char* slash = std::strrchr(name, '\\');
@@ -404,8 +480,30 @@ void discard_replacement(const Replacement& replacement) {
   DeleteFileA(slot->path);
 }
 
+// A standard handle missing at the start, or one that is no handle of this
+// process, is replaced by the null device opened the wrong way round
+// (standard input for writing only, standard output and error for reading
+// only): it fails every read or write as the missing one did, and no handle
+// of a file opened later can be mistaken for it.
+void fill_missing_standard_handles() {
+  for (DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    HANDLE h = GetStdHandle(which);
+    bool missing = h == nullptr || h == INVALID_HANDLE_VALUE;
+    if (!missing) {
+      SetLastError(ERROR_SUCCESS);
+      missing = GetFileType(h) == FILE_TYPE_UNKNOWN && GetLastError() == ERROR_INVALID_HANDLE;
+    }
+    if (!missing) continue;
+    const DWORD access = which == STD_INPUT_HANDLE ? GENERIC_WRITE : GENERIC_READ;
+    HANDLE null = CreateFileA("NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (null != INVALID_HANDLE_VALUE) SetStdHandle(which, null);
+  }
+}
+
 class Win32Platform final : public Platform {
  public:
+  Win32Platform() { fill_missing_standard_handles(); }
   Handle standard_input() override { return platform::standard_input(); }
   Handle standard_output() override { return platform::standard_output(); }
   Handle standard_error() override { return platform::standard_error(); }
@@ -430,15 +528,17 @@ class Win32Platform final : public Platform {
     platform::install_console_handler(on_event);
   }
   [[noreturn]] void end_for_event(ConsoleEvent event) override { platform::end_for_event(event); }
-  void run_command(const char* line) override { platform::run_command(line); }
+  bool run_command(const char* line, std::size_t unread_input) override {
+    return platform::run_command(line, unread_input);
+  }
 };
-
-Win32Platform g_system;
 
 }  // namespace
 
 Platform& system() {
-  return g_system;
+  // Made on the first call, which the program makes before anything else.
+  static Win32Platform host;
+  return host;
 }
 
 }  // namespace platform

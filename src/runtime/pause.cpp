@@ -46,7 +46,11 @@ void pause() {
     if (too_long) continue;
     if (size == 0 || command[0] == '\r') return;
     command[size] = '\0';
-    host().run_command(command);
+    // Where the command is handed the input the run has not consumed, the run
+    // reads on where the command stopped.
+    if (host().run_command(command, keyboard.buffered())) {
+      keyboard.reset(&current().keyboard_stream);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/statements.h"
 
 #include "runtime/failure.h"
+#include "runtime/run.h"
 #include "runtime/units.h"
 
 namespace runtime {
@@ -45,8 +46,10 @@ ReadOutcome read_free(int unit, std::initializer_list<text::Target> targets, Bra
       if (branches.end) return ReadOutcome::End;
       fail(Failure::EndOfFile, unit);
     case text::ReadStatus::ReadError:
-      // Always fatal: a failure branch that leads to another read of the same
-      // failing source would never end.
+      // A file read with a failure branch takes it, as for any other failure.
+      // The keyboard's failed read ends the run even so: its branch leads to
+      // another read of the same failing source, which would never end.
+      if (branches.failure && file_unit(unit) != nullptr) return ReadOutcome::Failure;
       fail(Failure::ReadError, unit);
   }
   fail(Failure::ReadError, unit);

@@ -28,7 +28,8 @@ enum class ReadOutcome { Ok, Failure, End };
 
 // The free-form input statement on unit 5 or an open file unit. An outcome
 // without its branch ends the run with its failure report (59 syntax, 64
-// conversion, 24 end of file, 39 failed read).
+// conversion, 24 end of file, 39 failed read). A failed read of a file takes
+// the failure branch; one of the keyboard ends the run with 39 in any case.
 ReadOutcome read_free(int unit, std::initializer_list<text::Target> targets,
                       Branches branches = {});
 

@@ -59,6 +59,10 @@ class LineSource {
   // when the line has one: a piece no longer than n means the line ends there.
   void unread(std::size_t n);
 
+  // The bytes read from the stream and not consumed yet: they stand between
+  // the stream's position and the next byte a reader gets.
+  std::size_t buffered() const { return end_ - begin_; }
+
  private:
   // Implementation state lives here; fixed size, no heap.
   static constexpr std::size_t kBufferSize = 1 << 16;

@@ -164,6 +164,21 @@ bool opens_for_save(const Clean& c, std::size_t i) {
   return false;
 }
 
+// Whether the read at index i is the first read of Angles.txt or Tensor.txt
+// since its open: the statement reading the angles or the type code, which
+// has a failure branch.
+bool reads_with_branch(const Clean& c, std::size_t i) {
+  const std::string& name = c.run.trace[i].name;
+  if (name != e2e::kAngles && name != e2e::kTensor) return false;
+  for (std::size_t j = i; j-- > 0;) {
+    const MemoryPlatform::Call& call = c.run.trace[j];
+    if (call.name != name) continue;
+    if (call.op == Op::Open) return true;
+    if (call.op == Op::Read) return false;
+  }
+  return false;
+}
+
 // Number of calls of this kind up to and including index i.
 long nth_of_kind(const Clean& c, std::size_t i) {
   long k = 0;
@@ -204,7 +219,12 @@ TEST(EveryCall, FailedInTurnEndsWithItsReportAndTheConsoleTextBeforeIt) {
           expected_report = report(38, "error during write, unit %d, file %s", call.name);
           break;
         case Op::Read:
-          expected_report = report(39, "error during read, unit %d, file %s", call.name);
+          // The reads of a file that have a failure branch take it (the
+          // angles, the type code: the first read of each file); the others
+          // end the run.
+          if (!reads_with_branch(c, i)) {
+            expected_report = report(39, "error during read, unit %d, file %s", call.name);
+          }
           break;
         case Op::Rename:
           expected_report = report(38, "error during write, unit %d, file %s", call.name);
@@ -225,8 +245,9 @@ TEST(EveryCall, FailedInTurnEndsWithItsReportAndTheConsoleTextBeforeIt) {
         const unsigned number = std::stoul(expected_report->substr(expected_report->find('(') + 1));
         EXPECT_EQ(static_cast<unsigned>(o.status), 0xC0000000u + number) << what;
         EXPECT_EQ(o.files, files_after_failure(c, n, call.name)) << what;
-      } else if (call.op == Op::Open) {
-        // The open of a file that is only read: its branch writes the apology.
+      } else if (call.op == Op::Open || call.op == Op::Read) {
+        // The open of a file that is only read, or its read: the branch writes
+        // the apology.
         const std::string apology =
             call.name == e2e::kAngles ? x::angles_apology() : x::tensor_apology();
         EXPECT_EQ(o.out.substr(0, before.size() + apology.size()), before + apology) << what;

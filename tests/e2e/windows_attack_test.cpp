@@ -1,0 +1,219 @@
+// The Windows build attacked under Wine (VIRAXIAL_RUN names it; windows/ci.sh
+// sets it): what a command at the pause starts outlives a normal end, and a
+// console event ends the command and all it started; a command is handed the
+// standard input the run has not consumed; a named pipe in the place of
+// Angles.txt reads as a file with the same bytes; a closed standard error
+// never leads into a data file.
+//
+// Without VIRAXIAL_RUN these tests are skipped: the native build has its own
+// (attack_process_test, attack_terminal_test).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/attack.h"
+#include "e2e/faults_scripts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace x = expected_dialogue;
+using attack::Folder;
+using attack::Options;
+using attack::Program;
+using attack::Stream;
+
+#define SKIP_UNLESS_WINDOWS_BUILD()                                                    \
+  do {                                                                                 \
+    const char* run = std::getenv("VIRAXIAL_RUN");                                     \
+    if (run == nullptr || *run == '\0') {                                              \
+      GTEST_SKIP() << "runs only against the Windows build (VIRAXIAL_RUN is not set)"; \
+    }                                                                                  \
+  } while (0)
+
+// The Linux processes whose command line holds `marker` (Wine shows a Windows
+// program's command line there).
+std::vector<pid_t> processes_with(const std::string& marker) {
+  std::vector<pid_t> found;
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const int f = ::open((it->path() / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (f < 0) continue;
+    char buf[4096];
+    const ssize_t n = ::read(f, buf, sizeof buf);
+    ::close(f);
+    if (n <= 0) continue;
+    std::string line(buf, static_cast<std::size_t>(n));
+    for (char& c : line) c = c == '\0' ? ' ' : c;
+    if (line.find(marker) != std::string::npos) {
+      found.push_back(static_cast<pid_t>(std::strtol(name.c_str(), nullptr, 10)));
+    }
+  }
+  return found;
+}
+
+bool wait_none_with(const std::string& marker) {
+  const auto until = attack::deadline_in(attack::kPatience);
+  while (attack::Clock::now() < until) {
+    bool any = false;
+    for (pid_t p : processes_with(marker)) any = any || !attack::ended(p);
+    if (!any) return true;
+    usleep(5000);
+  }
+  return false;
+}
+
+// An address of the loopback network for this test process alone: its pings
+// can be told from any other.
+std::string loopback(int n) {
+  const int id = static_cast<int>(getpid());
+  return "127." + std::to_string(id / 250 % 250 + 1) + "." + std::to_string(id % 250 + 1) + "." +
+         std::to_string(n);
+}
+
+const auto& scripts() {
+  static const auto all = faults::scripts();
+  return all;
+}
+
+TEST(WindowsAttack, WhatACommandStartsOutlivesANormalEnd) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  const faults::Script& s = faults::script(scripts(), "ForceFromFiles");
+  const std::size_t pause = s.steps.size() - 1;
+  const std::string marker = loopback(1);
+  Folder dir;
+  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
+  Options o;
+  o.dir = dir.path();
+  Program p(o);
+  p.type(s.input(0, pause) + "start /b ping -n 60 " + marker + " >NUL\n\n");
+  p.close_input();
+  EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0);
+  const std::vector<pid_t> left = processes_with(marker);
+  EXPECT_FALSE(left.empty()) << "the program started at the pause was ended with the run";
+  for (pid_t pid : left) kill(pid, SIGKILL);
+}
+
+TEST(WindowsAttack, AConsoleEventEndsTheCommandAndAllItStarted) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  const faults::Script& s = faults::script(scripts(), "ForceFromFiles");
+  const std::size_t pause = s.steps.size() - 1;
+  const std::string started = loopback(2), waited = loopback(3);
+  Folder dir;
+  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
+  Options o;
+  o.dir = dir.path();
+  Program p(o);
+  p.type(s.input(0, pause) + "start /b ping -n 60 " + started + " >NUL & ping -n 60 " + waited +
+         " >NUL\n");
+  ASSERT_TRUE(p.wait_for(
+      [&] { return !processes_with(started).empty() && !processes_with(waited).empty(); },
+      std::chrono::seconds(30)))
+      << p.out() << p.err();
+  kill(p.pid(), SIGINT);                                   // Wine makes it the Ctrl+C event
+  EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0x3A);  // C000013A, its low 8 bits
+  EXPECT_EQ(p.err(), "viraxial-rt: error (200): program aborting due to control-C event\n");
+  EXPECT_TRUE(wait_none_with(started)) << "what the command started outlived the event";
+  EXPECT_TRUE(wait_none_with(waited)) << "the command outlived the event";
+  for (const std::string& m : {started, waited}) {
+    for (pid_t pid : processes_with(m)) kill(pid, SIGKILL);
+  }
+}
+
+TEST(WindowsAttack, ACommandIsHandedTheInputNotConsumed) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  const faults::Script& s = faults::script(scripts(), "ForceFromFiles");
+  const std::size_t pause = s.steps.size() - 1;
+  Folder dir;
+  Folder elsewhere;
+  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
+  // "more" copies the rest of its input to the console; the run then meets
+  // the end of its input at the pause and ends.
+  attack::write_file(elsewhere / "input", s.input(0, pause) + "more\nline one\nline two\n");
+  Options o;
+  o.dir = dir.path();
+  o.in = Stream::File;
+  o.in_path = elsewhere / "input";
+  Program p(o);
+  EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0);
+  const std::string prompt = faults::kPausePrompt;
+  const std::string tail = p.out().substr(std::min(p.out().size(), s.output_through(pause).size()));
+  EXPECT_EQ(p.out().substr(0, s.output_through(pause).size()), s.output_through(pause));
+  EXPECT_NE(tail.find("line one"), std::string::npos) << tail;
+  EXPECT_NE(tail.find("line two"), std::string::npos) << tail;
+  EXPECT_EQ(tail.substr(tail.size() - std::min(tail.size(), prompt.size())), prompt);
+  EXPECT_EQ(p.err(), "");
+}
+
+// A named pipe as Angles.txt with a writer of "1 2": the apology, as for a
+// file holding those bytes; its save goes to the pipe's reader.
+TEST(WindowsAttack, ANamedPipeReadsAsAFileWithTheSameBytes) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  Folder dir;
+  ASSERT_EQ(mkfifo((dir / e2e::kAngles).c_str(), 0644), 0);
+  const std::string fifo = (dir / e2e::kAngles).string();
+  // The writer: a writer from the start, waiting in its open for a reader.
+  const pid_t writer = fork();
+  if (writer == 0) {
+    const int w = ::open(fifo.c_str(), O_WRONLY);
+    if (w < 0 || ::write(w, "1 2\n", 4) != 4) _exit(1);
+    _exit(0);
+  }
+  const auto until = attack::deadline_in(attack::kPatience);
+  while (attack::process_state(writer) != 'S' && attack::Clock::now() < until) usleep(500);
+  Options o;
+  o.dir = dir.path();
+  Program p(o);
+  p.type(e2e::typed({"S", "30", "0", "0"}));
+  const std::string up_to_save = faults::opening() + x::angles_apology() + x::angle_prompts() +
+                                 faults::kAnglesEcho + x::confirmation();
+  EXPECT_TRUE(p.wait_output(up_to_save, std::chrono::seconds(30))) << p.out();
+  int status = 0;
+  waitpid(writer, &status, 0);
+  // The reader of the save.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  p.type(e2e::typed({"S", "N", "1", "10 0 0", "S", ""}));
+  p.close_input();
+  std::string saved;
+  ASSERT_TRUE(p.wait_for(
+      [&] {
+        char buf[256];
+        const ssize_t n = ::read(reader, buf, sizeof buf);
+        if (n > 0) saved.append(buf, static_cast<std::size_t>(n));
+        return saved.find('\n') != std::string::npos;
+      },
+      std::chrono::seconds(30)));
+  ::close(reader);
+  EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0);
+  EXPECT_EQ(p.out().substr(0, up_to_save.size()), up_to_save);
+  EXPECT_EQ(saved, faults::kAnglesSaved);
+}
+
+TEST(WindowsAttack, AClosedStandardErrorLeadsIntoNoFile) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  Folder dir;
+  const std::string short_tensor = "2\n100 0 0\n";
+  attack::write_file(dir / e2e::kAngles, "30,0,0\r\n");
+  attack::write_file(dir / e2e::kTensor, short_tensor);
+  Options o;
+  o.dir = dir.path();
+  o.err = Stream::Closed;
+  Program p(o);
+  p.type(e2e::typed({"S", "S", "S"}));
+  p.close_input();
+  EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 24);
+  EXPECT_EQ(p.out(),
+            faults::opening() + faults::kAnglesEcho + x::confirmation() + x::quantity_source());
+  EXPECT_EQ(attack::slurp(dir / e2e::kTensor), short_tensor);
+  EXPECT_EQ(attack::slurp(dir / e2e::kAngles), faults::kAnglesSaved);
+}
+
+}  // namespace
