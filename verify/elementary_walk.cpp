@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "rotation/elementary.h"
+#include "verify/elementary_reference.h"
 
 namespace {
 
@@ -36,44 +37,6 @@ struct Counts {
   std::atomic<std::uint64_t> outside{0};     // arc cosine beyond one, NaN
 };
 
-bool same(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-// One thread's MPFR variables: the argument, exactly, and the results at the
-// 53 bits of a double, each rounded correctly to nearest by MPFR.
-class Reference {
- public:
-  Reference() {
-    mpfr_init2(x_, 24);
-    mpfr_init2(s_, 53);
-    mpfr_init2(c_, 53);
-    mpfr_init2(a_, 53);
-  }
-  ~Reference() {
-    mpfr_clears(x_, s_, c_, a_, static_cast<mpfr_ptr>(nullptr));
-    mpfr_free_cache();
-  }
-  Reference(const Reference&) = delete;
-  Reference& operator=(const Reference&) = delete;
-
-  void sine_cosine(float x, double& s, double& c) {
-    mpfr_set_flt(x_, x, MPFR_RNDN);  // exact
-    mpfr_sin_cos(s_, c_, x_, MPFR_RNDN);
-    s = mpfr_get_d(s_, MPFR_RNDN);  // exact: 53 bits, in the range of a double
-    c = mpfr_get_d(c_, MPFR_RNDN);
-  }
-  double arc_cosine(float x) {
-    mpfr_set_flt(x_, x, MPFR_RNDN);
-    mpfr_acos(a_, x_, MPFR_RNDN);
-    return mpfr_get_d(a_, MPFR_RNDN);
-  }
-
- private:
-  mpfr_t x_, s_, c_, a_;
-};
-
 std::mutex print_lock;
 
 void show(const char* function, float x, double own, double want) {
@@ -82,7 +45,7 @@ void show(const char* function, float x, double own, double want) {
               std::bit_cast<std::uint32_t>(x), static_cast<double>(x), own, want);
 }
 
-void check(std::uint32_t b, Reference& reference, Counts& counts) {
+void check(std::uint32_t b, verify::ElementaryReference& reference, Counts& counts) {
   const float x = std::bit_cast<float>(b);
   const double own_s = rotation::sine(x), own_c = rotation::cosine(x);
   const double own_a = rotation::arc_cosine(x);
@@ -102,11 +65,11 @@ void check(std::uint32_t b, Reference& reference, Counts& counts) {
     reference.sine_cosine(x, s, c);
     ++counts.sine.walked;
     ++counts.cosine.walked;
-    if (!same(own_s, s)) {
+    if (!verify::same_result(own_s, s)) {
       ++counts.sine.differences;
       show("sin", x, own_s, s);
     }
-    if (!same(own_c, c)) {
+    if (!verify::same_result(own_c, c)) {
       ++counts.cosine.differences;
       show("cos", x, own_c, c);
     }
@@ -121,7 +84,7 @@ void check(std::uint32_t b, Reference& reference, Counts& counts) {
   }
   const double a = reference.arc_cosine(x);
   ++counts.arc_cosine.walked;
-  if (!same(own_a, a)) {
+  if (!verify::same_result(own_a, a)) {
     ++counts.arc_cosine.differences;
     show("acos", x, own_a, a);
   }
@@ -155,7 +118,7 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
 
   auto work = [&] {
-    Reference reference;
+    verify::ElementaryReference reference;
     for (;;) {
       const std::uint64_t from = next.fetch_add(kChunk);
       if (from > last) break;
@@ -172,6 +135,7 @@ int main(int argc, char** argv) {
                      static_cast<unsigned long long>(done), seconds);
       }
     }
+    mpfr_free_cache();  // this thread's
   };
   std::vector<std::thread> pool;
   for (unsigned i = 0; i < threads; ++i) pool.emplace_back(work);
