@@ -25,16 +25,37 @@
 
 namespace {
 
-// The arguments and differences of one function.
-struct Count {
-  std::atomic<std::uint64_t> walked{0};
-  std::atomic<std::uint64_t> differences{0};
+// One function's tally over the arguments a thread walks, merged at the end.
+struct Tally {
+  std::uint64_t walked = 0;
+  std::uint64_t differences = 0;
+  // The value before the one rounding that came closest to the midpoint between
+  // two doubles: its distance from it, relative to the result, and its argument.
+  double closest = 1;
+  std::uint32_t closest_argument = 0;
+
+  void merge(const Tally& t) {
+    walked += t.walked;
+    differences += t.differences;
+    if (t.closest < closest) {
+      closest = t.closest;
+      closest_argument = t.closest_argument;
+    }
+  }
 };
 
-struct Counts {
-  Count sine, cosine, arc_cosine;
-  std::atomic<std::uint64_t> non_finite{0};  // sine and cosine NaN
-  std::atomic<std::uint64_t> outside{0};     // arc cosine beyond one, NaN
+struct Tallies {
+  Tally sine, cosine, arc_cosine;
+  std::uint64_t non_finite = 0;  // sine and cosine must give a NaN
+  std::uint64_t outside = 0;     // arc cosine beyond one or of a NaN, a NaN
+
+  void merge(const Tallies& t) {
+    sine.merge(t.sine);
+    cosine.merge(t.cosine);
+    arc_cosine.merge(t.arc_cosine);
+    non_finite += t.non_finite;
+    outside += t.outside;
+  }
 };
 
 std::mutex print_lock;
@@ -45,53 +66,69 @@ void show(const char* function, float x, double own, double want) {
               std::bit_cast<std::uint32_t>(x), static_cast<double>(x), own, want);
 }
 
-void check(std::uint32_t b, verify::ElementaryReference& reference, Counts& counts) {
+// Compares one result with MPFR's, and notes how close the value before the
+// rounding, v = hi + lo, lay to a midpoint between two doubles.
+void compare(const char* function, Tally& tally, float x,
+             rotation::elementary_detail::DoubleDouble v, double own, double want) {
+  ++tally.walked;
+  if (!verify::same_result(own, want)) {
+    ++tally.differences;
+    show(function, x, own, want);
+  }
+  const double d = v.hi + v.lo;
+  if (d == 0 || !std::isfinite(d)) return;
+  const double beyond = (v.hi - d) + v.lo;  // v - d, to far below a unit of d
+  const double neighbour = std::nextafter(d, beyond > 0 ? HUGE_VAL : -HUGE_VAL);
+  const double distance =
+      std::fabs(std::fabs(neighbour - d) / 2 - std::fabs(beyond)) / std::fabs(d);
+  if (distance < tally.closest) {
+    tally.closest = distance;
+    tally.closest_argument = std::bit_cast<std::uint32_t>(x);
+  }
+}
+
+void check(std::uint32_t b, verify::ElementaryReference& reference, Tallies& tallies) {
+  namespace detail = rotation::elementary_detail;
   const float x = std::bit_cast<float>(b);
   const double own_s = rotation::sine(x), own_c = rotation::cosine(x);
   const double own_a = rotation::arc_cosine(x);
   const double nan = std::nan("");
   if ((b & 0x7F800000u) == 0x7F800000u) {  // infinite or NaN
-    ++counts.non_finite;
+    ++tallies.non_finite;
     if (!std::isnan(own_s)) {
-      ++counts.sine.differences;
+      ++tallies.sine.differences;
       show("sin", x, own_s, nan);
     }
     if (!std::isnan(own_c)) {
-      ++counts.cosine.differences;
+      ++tallies.cosine.differences;
       show("cos", x, own_c, nan);
     }
   } else {
     double s, c;
     reference.sine_cosine(x, s, c);
-    ++counts.sine.walked;
-    ++counts.cosine.walked;
-    if (!verify::same_result(own_s, s)) {
-      ++counts.sine.differences;
-      show("sin", x, own_s, s);
-    }
-    if (!verify::same_result(own_c, c)) {
-      ++counts.cosine.differences;
-      show("cos", x, own_c, c);
-    }
+    compare("sin", tallies.sine, x, detail::sine_unrounded(x), own_s, s);
+    compare("cos", tallies.cosine, x, detail::cosine_unrounded(x), own_c, c);
   }
   if ((b & 0x7FFFFFFFu) > 0x3F800000u) {  // beyond one, or NaN
-    ++counts.outside;
+    ++tallies.outside;
     if (!std::isnan(own_a)) {
-      ++counts.arc_cosine.differences;
+      ++tallies.arc_cosine.differences;
       show("acos", x, own_a, nan);
     }
     return;
   }
-  const double a = reference.arc_cosine(x);
-  ++counts.arc_cosine.walked;
-  if (!verify::same_result(own_a, a)) {
-    ++counts.arc_cosine.differences;
-    show("acos", x, own_a, a);
-  }
+  compare("acos", tallies.arc_cosine, x, detail::arc_cosine_unrounded(x), own_a,
+          reference.arc_cosine(x));
 }
 
-unsigned long long value(const std::atomic<std::uint64_t>& a) {
-  return static_cast<unsigned long long>(a.load());
+void print(const char* function, const char* arguments, const Tally& t) {
+  std::printf("%-5s %llu %s, %llu differences", function, static_cast<unsigned long long>(t.walked),
+              arguments, static_cast<unsigned long long>(t.differences));
+  if (t.closest < 1) {
+    std::printf("; closest to a midpoint: 2^%.1f (relative), at %08X", std::log2(t.closest),
+                t.closest_argument);
+  }
+  std::printf("\n");
 }
 
 }  // namespace
@@ -114,17 +151,18 @@ int main(int argc, char** argv) {
   constexpr std::uint64_t kChunk = 1u << 16;
   std::atomic<std::uint64_t> next{first};
   std::atomic<std::uint64_t> patterns{0};
-  Counts counts;
+  Tallies all;
   const auto start = std::chrono::steady_clock::now();
 
   auto work = [&] {
     verify::ElementaryReference reference;
+    Tallies mine;
     for (;;) {
       const std::uint64_t from = next.fetch_add(kChunk);
       if (from > last) break;
       const std::uint64_t to = std::min(last, from + kChunk - 1);
       for (std::uint64_t b = from; b <= to; ++b)
-        check(static_cast<std::uint32_t>(b), reference, counts);
+        check(static_cast<std::uint32_t>(b), reference, mine);
       const std::uint64_t n = to - from + 1;
       const std::uint64_t done = patterns.fetch_add(n) + n;
       if ((done >> 28) != ((done - n) >> 28)) {
@@ -136,6 +174,8 @@ int main(int argc, char** argv) {
       }
     }
     mpfr_free_cache();  // this thread's
+    std::lock_guard<std::mutex> lock(print_lock);
+    all.merge(mine);
   };
   std::vector<std::thread> pool;
   for (unsigned i = 0; i < threads; ++i) pool.emplace_back(work);
@@ -143,20 +183,18 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const std::uint64_t differences =
-      counts.sine.differences + counts.cosine.differences + counts.arc_cosine.differences;
+      all.sine.differences + all.cosine.differences + all.arc_cosine.differences;
+  std::printf("bit patterns walked: %llu (%08llX to %08llX)\n",
+              static_cast<unsigned long long>(patterns.load()),
+              static_cast<unsigned long long>(first), static_cast<unsigned long long>(last));
+  print("sin:", "finite arguments", all.sine);
+  print("cos:", "finite arguments", all.cosine);
+  print("acos:", "arguments in [-1, 1]", all.arc_cosine);
   std::printf(
-      "bit patterns walked: %llu (%08llX to %08llX)\n"
-      "sin:  %llu finite arguments, %llu differences\n"
-      "cos:  %llu finite arguments, %llu differences\n"
-      "acos: %llu arguments in [-1, 1], %llu differences\n"
       "checked to give NaN: %llu infinite or NaN arguments of sin and cos, %llu of acos\n"
       "differences: %llu\n"
       "MPFR %s, wall time: %.1f s on %u threads\n",
-      value(patterns), static_cast<unsigned long long>(first),
-      static_cast<unsigned long long>(last), value(counts.sine.walked),
-      value(counts.sine.differences), value(counts.cosine.walked), value(counts.cosine.differences),
-      value(counts.arc_cosine.walked), value(counts.arc_cosine.differences),
-      value(counts.non_finite), value(counts.outside), static_cast<unsigned long long>(differences),
-      mpfr_get_version(), seconds, threads);
+      static_cast<unsigned long long>(all.non_finite), static_cast<unsigned long long>(all.outside),
+      static_cast<unsigned long long>(differences), mpfr_get_version(), seconds, threads);
   return differences == 0 ? 0 : 1;
 }
