@@ -3,7 +3,9 @@
 // [-1, 1], against MPFR's value of the same function rounded correctly to the
 // nearest double. A NaN or infinite argument must give a NaN, as it does in
 // MPFR, and so must an arc cosine beyond plus or minus one. Prints every
-// argument whose result differs, then the counts.
+// argument whose result differs, then the counts, and for each function how
+// close its value before the one rounding came to a midpoint between two
+// doubles (the double-double arithmetic is good to about 2^-100).
 //
 //   verify_elementary_walk [first last]   (bit patterns, hexadecimal; default all)
 #include <mpfr.h>
