@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,17 +38,6 @@ std::string describe(float x, double own, double want) {
                 static_cast<double>(x), own, want);
   return buf;
 }
-
-// A small generator with the same sequence everywhere (splitmix64).
-struct Random {
-  std::uint64_t state;
-  std::uint64_t next() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-};
 
 class ElementaryAgainstMpfr : public ::testing::Test {
  protected:
@@ -122,7 +112,7 @@ TEST_F(ElementaryAgainstMpfr, SpecialValues) {
 // plus or minus pi/4 (the choice of the quarter turn hangs on it), with two
 // neighbours either way.
 //
-// Up to 2^17 pi/4 every multiple, then geometrically spaced ones up to 2^24.
+// Up to 2^17 pi/4 every multiple, then geometrically spaced ones up to 2^26 pi/4.
 // Beyond, where each binade holds more multiples than floats, the floats m 2^e
 // (m a 24-bit integer) of each binade that come closest are found from the
 // continued fraction of the fraction alpha of 2^e 4/pi: m alpha is near a whole
@@ -235,16 +225,16 @@ TEST_F(ElementaryAgainstMpfr, ArcCosineNearOneZeroAndWhereItsMethodChanges) {
 // binade equally often) for sine and cosine, floats of [-1, 1] with uniformly
 // random bits for the arc cosine.
 TEST_F(ElementaryAgainstMpfr, SeededRandomMillion) {
-  Random random{20240611};
+  std::mt19937_64 random{20240611};  // the same sequence everywhere
   std::vector<float> xs;
   while (xs.size() < 500000) {  // both signs of each
-    const auto b = static_cast<std::uint32_t>(random.next()) & 0x7FFFFFFFu;
+    const auto b = static_cast<std::uint32_t>(random()) & 0x7FFFFFFFu;
     if (b < 0x7F800000u) xs.push_back(from_bits(b));
   }
   check_sine_cosine("seeded random bits, finite", xs);
   xs.clear();
   while (xs.size() < 1000000) {
-    const auto b = static_cast<std::uint32_t>(random.next());
+    const auto b = static_cast<std::uint32_t>(random());
     if ((b & 0x7FFFFFFFu) <= bits(1.0f)) xs.push_back(from_bits(b));
   }
   check_arc_cosine("seeded random bits in [-1, 1]", xs);
