@@ -2,13 +2,23 @@
 //
 // Each takes its argument exactly and returns the function value rounded once to
 // double precision, to nearest: the value is evaluated in double-double arithmetic
-// (about 104 correct bits) and rounded at the end. A result can come out one unit
-// in the last place off only where the exact value lies within about 2^-100
-// (relative) of the midpoint between two doubles. The same source gives the same
-// bits with every compiler and C library, as long as double arithmetic is IEEE 754
-// binary64 without excess precision or contraction into fused multiply-add (as the
-// build sets it): nothing here calls a library function but the square root,
-// which IEEE 754 rounds correctly.
+// (about 104 correct bits) and rounded at the end.
+//
+// Correctly rounded for every float argument: sine and cosine at every finite
+// float, and arc_cosine at every float in [-1, 1], give exactly MPFR's correctly
+// rounded double. The evidence is the walk over all of them,
+// verify_elementary_walk (verify/elementary_walk.cpp), with 0 differences in
+// 4,278,190,080 arguments of sine and of cosine and 2,130,706,434 of arc_cosine
+// (docs/reliability.md has the last walk's figures); a sample of it runs with
+// the tests (tests/rotation/elementary_mpfr_sample.cpp). For a double argument
+// of arc_cosine that is no float the bound of the arithmetic still holds: a
+// result can come out one unit in the last place off only where the exact value
+// lies within about 2^-100 (relative) of the midpoint between two doubles.
+//
+// The same source gives the same bits with every compiler and C library, as long
+// as double arithmetic is IEEE 754 binary64 without excess precision or
+// contraction into fused multiply-add (as the build sets it): nothing here calls a
+// library function but the square root, which IEEE 754 rounds correctly.
 //
 // sine and cosine accept every finite single-precision value (up to 3.4e38; the
 // argument is reduced modulo pi/2 with the bits of 2/pi that it needs); an
