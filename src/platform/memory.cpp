@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/open_error.h"
+
 namespace platform {
 
 namespace {
@@ -12,23 +14,6 @@ const std::string kInputName = "CONIN$";
 const std::string kOutputName = "CONOUT$";
 const std::string kErrorName = "stderr";
 const std::string kNoName;
-
-OpenError classify(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return OpenError::NotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return OpenError::PermissionDenied;
-    case ENAMETOOLONG:
-    case EINVAL:
-      return OpenError::NameError;
-    default:
-      return OpenError::Other;
-  }
-}
 
 }  // namespace
 
@@ -84,7 +69,7 @@ OpenResult MemoryPlatform::open_file(const char* name) {
   OpenResult result;
   const std::string key = name == nullptr ? std::string() : std::string(name);
   if (enter(Op::Open, key)) {
-    result.error = classify(fail_error_[static_cast<int>(Op::Open)]);
+    result.error = open_error(fail_error_[static_cast<int>(Op::Open)]);
     return result;
   }
   if (key.empty()) {

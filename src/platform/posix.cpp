@@ -40,12 +40,10 @@
 
 #include "platform/charset.h"
 #include "platform/open_error.h"
+#include "platform/os.h"
 #include "platform/platform.h"
-#include "platform/system.h"
 
-namespace platform {
-
-namespace {
+namespace platform::os {
 
 int fd(Handle h) {
   return static_cast<int>(h);
@@ -694,46 +692,4 @@ void drop_pending_replacements() {
   }
 }
 
-class PosixPlatform final : public Platform {
- public:
-  PosixPlatform() { start_process(); }
-  Handle standard_input() override { return platform::standard_input(); }
-  Handle standard_output() override { return platform::standard_output(); }
-  Handle standard_error() override { return platform::standard_error(); }
-  OpenResult open_file(const char* name) override { return platform::open_file(name); }
-  long read(Handle h, char* buffer, std::size_t n) override { return platform::read(h, buffer, n); }
-  bool write_all(Handle h, const char* bytes, std::size_t n) override {
-    return platform::write_all(h, bytes, n);
-  }
-  bool begin_replacement(Handle connected, const char* name, Replacement& out) override {
-    return platform::begin_replacement(connected, name, out);
-  }
-  bool commit_replacement(const Replacement& replacement, const char* name) override {
-    return platform::commit_replacement(replacement, name);
-  }
-  void discard_replacement(const Replacement& replacement) override {
-    platform::discard_replacement(replacement);
-  }
-  bool truncate_here(Handle h) override { return platform::truncate_here(h); }
-  void close(Handle h) override { platform::close(h); }
-  [[noreturn]] void exit_process(std::uint32_t status) override { platform::exit_process(status); }
-  void install_console_handler(void (*on_event)(ConsoleEvent)) override {
-    platform::install_console_handler(on_event);
-  }
-  [[noreturn]] void end_for_event(ConsoleEvent event) override { platform::end_for_event(event); }
-  bool run_command(const char* line, std::size_t unread_input) override {
-    return platform::run_command(line, unread_input);
-  }
-};
-
-}  // namespace
-
-Platform& system() {
-  // Made on the first call, which the program makes before anything else: the
-  // standard descriptors are safe and the start's signal dispositions known
-  // before the run opens a file or changes a disposition.
-  static PosixPlatform host;
-  return host;
-}
-
-}  // namespace platform
+}  // namespace platform::os

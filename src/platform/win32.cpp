@@ -25,12 +25,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/os.h"
 #include "platform/platform.h"
-#include "platform/system.h"
 
-namespace platform {
-
-namespace {
+namespace platform::os {
 
 constexpr DWORD kInterruptedStatus = 0xC000013Au;  // STATUS_CONTROL_C_EXIT
 
@@ -501,44 +499,8 @@ void fill_missing_standard_handles() {
   }
 }
 
-class Win32Platform final : public Platform {
- public:
-  Win32Platform() { fill_missing_standard_handles(); }
-  Handle standard_input() override { return platform::standard_input(); }
-  Handle standard_output() override { return platform::standard_output(); }
-  Handle standard_error() override { return platform::standard_error(); }
-  OpenResult open_file(const char* name) override { return platform::open_file(name); }
-  long read(Handle h, char* buffer, std::size_t n) override { return platform::read(h, buffer, n); }
-  bool write_all(Handle h, const char* bytes, std::size_t n) override {
-    return platform::write_all(h, bytes, n);
-  }
-  bool begin_replacement(Handle connected, const char* name, Replacement& out) override {
-    return platform::begin_replacement(connected, name, out);
-  }
-  bool commit_replacement(const Replacement& replacement, const char* name) override {
-    return platform::commit_replacement(replacement, name);
-  }
-  void discard_replacement(const Replacement& replacement) override {
-    platform::discard_replacement(replacement);
-  }
-  bool truncate_here(Handle h) override { return platform::truncate_here(h); }
-  void close(Handle h) override { platform::close(h); }
-  [[noreturn]] void exit_process(std::uint32_t status) override { platform::exit_process(status); }
-  void install_console_handler(void (*on_event)(ConsoleEvent)) override {
-    platform::install_console_handler(on_event);
-  }
-  [[noreturn]] void end_for_event(ConsoleEvent event) override { platform::end_for_event(event); }
-  bool run_command(const char* line, std::size_t unread_input) override {
-    return platform::run_command(line, unread_input);
-  }
-};
-
-}  // namespace
-
-Platform& system() {
-  // Made on the first call, which the program makes before anything else.
-  static Win32Platform host;
-  return host;
+void start_process() {
+  fill_missing_standard_handles();
 }
 
-}  // namespace platform
+}  // namespace platform::os
