@@ -166,6 +166,14 @@ export async function screenshot(page, name) {
   return file;
 }
 
+// A screenshot of one part of the page (a locator).
+export async function screenshotOf(locator, name) {
+  fs.mkdirSync(screenshots, { recursive: true });
+  const file = path.join(screenshots, name);
+  await locator.screenshot({ path: file });
+  return file;
+}
+
 // ---- The native build.
 
 export function tempDir() {
