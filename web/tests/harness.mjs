@@ -151,6 +151,32 @@ export async function storedNames(page) {
   }));
 }
 
+// What the page's storage holds for each name, as bytes.
+export async function storedFiles(page) {
+  const entries = await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/viraxial');
+    open.onupgradeneeded = () => { open.transaction.abort(); };
+    open.onerror = () => reject(new Error('no IndexedDB database /viraxial: ' + open.error));
+    open.onsuccess = () => {
+      const db = open.result;
+      try {
+        const store = db.transaction('FILE_DATA').objectStore('FILE_DATA');
+        const keys = store.getAllKeys();
+        const values = store.getAll();
+        values.onsuccess = () => {
+          db.close();
+          resolve(keys.result.map((key, i) => [String(key), values.result[i].contents
+            ? Array.from(values.result[i].contents) : null]));
+        };
+        values.onerror = () => reject(values.error);
+      } catch (error) {
+        reject(error);
+      }
+    };
+  }));
+  return Object.fromEntries(entries.map(([name, bytes]) => [name, bytes && Buffer.from(bytes)]));
+}
+
 export async function download(page, name) {
   const [file] = await Promise.all([
     page.waitForEvent('download', { timeout: DEADLINE }),
