@@ -272,6 +272,9 @@
 
   // ---- The host the module's platform layer calls.
 
+  let drawings = null;
+  const main = document.querySelector('main');
+
   window.viraxialOutput = [];
   window.viraxialErrors = [];
   window.viraxialStatus = null;
@@ -285,6 +288,14 @@
       term.write(utf8.encode(latin1(bytes)));
     },
     readKeyboard(limit) {
+      // Once the report is complete (at the pause), the drawings of the run.
+      if (drawings) {
+        try {
+          if (drawings.poll(Module)) drawingsShown();
+        } catch (error) {
+          say('No se pudieron dibujar los resultados: ' + error, true);
+        }
+      }
       window.viraxialWaits += 1;
       if (window.viraxialFirstWait === undefined) window.viraxialFirstWait = performance.now();
       if (keyboard.rest) {
@@ -317,9 +328,6 @@
     return status.toString(16).toUpperCase() + ' (hexadecimal)';
   }
 
-  let drawings = null;
-  const main = document.querySelector('main');
-
   // `message`, when given, is the status line's for the run.
   async function run(message) {
     term.reset();
@@ -350,18 +358,32 @@
     window.viraxialStatus = status;
     exitStatus.textContent = 'El programa terminó con el estado de salida ' + describe(status) + '.';
     ended.hidden = false;
-    let shown = 'none';
     try {
-      shown = drawings ? drawings.update(Module) : 'none';
+      if (drawings && drawings.runEnded(Module) === 'drawn') {
+        layOutDrawings();
+        if (stored && statusLine.textContent.startsWith('Los dibujos')) {
+          say('Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución».');
+        }
+      }
     } catch (error) {
       say('No se pudieron dibujar los resultados: ' + error, true);
     }
-    if (shown === 'drawn') {
-      if (!main.classList.contains('with-drawings')) {
-        main.classList.add('with-drawings');
-        fit();
-      }
-      if (stored) say('Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución».');
+  }
+
+  // On a wide screen the drawings go beside the terminal, which then takes
+  // the font that fits its narrower column.
+  function layOutDrawings() {
+    if (!main.classList.contains('with-drawings')) {
+      main.classList.add('with-drawings');
+      fit();
+    }
+  }
+
+  function drawingsShown() {
+    layOutDrawings();
+    if (stored) {
+      say('Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución». ' +
+          'Pulse Intro en la consola para terminar la ejecución.');
     }
   }
 

@@ -582,6 +582,16 @@ window.ViraxialDrawings = (function () {
     }
     draggable(axesView);
     stepsView.querySelectorAll('svg').forEach(draggable);
+    // The arrow keys turn the view too, 10 degrees a press.
+    axesView.addEventListener('keydown', (event) => {
+      const turns = { ArrowLeft: [10, 0], ArrowRight: [-10, 0], ArrowUp: [0, -10], ArrowDown: [0, 10] };
+      const turn = turns[event.key];
+      if (!turn || !data) return;
+      event.preventDefault();
+      view.az += turn[0];
+      view.el = Math.max(-89, Math.min(89, view.el + turn[1]));
+      drawAll();
+    });
 
     function fillTables() {
       const t = data.text;
@@ -651,45 +661,60 @@ window.ViraxialDrawings = (function () {
     const title = document.getElementById('drawings-title');
     const runButton = document.getElementById('principal-run');
 
+    let fresh = false;   // what is drawn is the current run's
+
+    function draw(next) {
+      data = next;
+      fresh = true;
+      window.viraxialDrawings = data;
+      title.textContent = 'Dibujos de esta ejecución';
+      section.hidden = false;
+      document.getElementById('drawings-kind').textContent =
+          data.kind === 'force' ? 'un vector de fuerza'
+              : data.kind === 'stress' ? 'un tensor de tensiones' : 'un tensor de deformaciones';
+      step = 3;
+      part = SAMPLES;
+      const strip = stepsView.querySelectorAll('figcaption');
+      strip[0].textContent = 'x-y-z: el sistema original';
+      for (let s = 1; s <= 3; ++s) {
+        strip[s].textContent = `${s}. ${ANGLE[s - 1]} = ${data.text.angles[s - 1].trim()} ` +
+                               `grados alrededor de ${axisName(ABOUT[s], s - 1)}`;
+      }
+      fillTables();
+      drawAll();
+      // The final axes as drawn: the rows x''', y''', z''' in x-y-z.
+      axesView.dataset.dcm = JSON.stringify(data.frames[3]);
+    }
+
     return {
-      // Draws the last run when its report is complete: 'drawn'. Otherwise the
-      // drawings of an earlier run stay, named as such: 'kept', or 'none'.
-      update(Module) {
-        stop();
+      // Draws the current run once its report is complete (the page asks at
+      // every read of the keyboard, so the drawings come at the pause): true
+      // when it drew now. A call into the module, safe while the run waits.
+      poll(Module) {
+        if (fresh) return false;
         if (apiOf !== Module) {
           api = bridge(Module);
           apiOf = Module;
         }
-        const fresh = compute(api);
+        const next = compute(api);
+        if (!next || next.failed) return false;
+        stop();
+        draw(next);
+        return true;
+      },
+      // The run has ended: 'drawn' when its drawings are shown; otherwise those
+      // of an earlier run stay, named as such ('kept'), or there are none.
+      runEnded(Module) {
         runButton.disabled = false;
-        if (!fresh || fresh.failed) {
-          title.textContent = 'Dibujos de la ejecución anterior';
-          return data ? 'kept' : 'none';
-        }
-        data = fresh;
-        window.viraxialDrawings = data;
-        title.textContent = 'Dibujos de esta ejecución';
-        section.hidden = false;
-        document.getElementById('drawings-kind').textContent =
-            data.kind === 'force' ? 'un vector de fuerza'
-                : data.kind === 'stress' ? 'un tensor de tensiones' : 'un tensor de deformaciones';
-        step = 3;
-        part = SAMPLES;
-        const strip = stepsView.querySelectorAll('figcaption');
-        strip[0].textContent = 'x-y-z: el sistema original';
-        for (let s = 1; s <= 3; ++s) {
-          strip[s].textContent = `${s}. ${ANGLE[s - 1]} = ${data.text.angles[s - 1].trim()} ` +
-                                 `grados alrededor de ${axisName(ABOUT[s], s - 1)}`;
-        }
-        fillTables();
-        drawAll();
-        // The final axes as drawn: the rows x''', y''', z''' in x-y-z.
-        axesView.dataset.dcm = JSON.stringify(data.frames[3]);
-        return 'drawn';
+        if (!fresh) this.poll(Module);
+        if (fresh) return 'drawn';
+        title.textContent = 'Dibujos de la ejecución anterior';
+        return data ? 'kept' : 'none';
       },
       // A new run has begun: what is shown is now the run before it.
       runStarted() {
         stop();
+        fresh = false;
         title.textContent = 'Dibujos de la ejecución anterior';
         runButton.disabled = true;
       },

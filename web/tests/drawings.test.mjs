@@ -189,7 +189,17 @@ test('the stress run: the drawn axes are the report\'s DCM, the principal values
      'invariants; the steps, the animation, Mohr\'s circles', async () => {
   const session = await h.openPage(browser);
   const { page } = session;
-  await runOnPage(session, STRESS);
+  // The drawings come with the report, while the pause waits.
+  await h.load(session);
+  await h.typeLines(page, STRESS.slice(0, -1));
+  await page.waitForSelector('#drawings:not([hidden])');
+  assert.equal(await page.evaluate(() => window.viraxialStatus), null, 'the run waits at the pause');
+  assert.match(await page.locator('#status').textContent(), /Pulse Intro en la consola/);
+  assert.ok(await page.locator('#principal-run').isDisabled(), 'no new run before this one ends');
+  await h.typeLines(page, ['']);
+  assert.equal(await h.waitForEnd(page), 0);
+  assert.equal(await page.locator('#status').textContent(),
+               'Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución».');
   const lines = reportLines((await h.written(page)).out);
   const data = await pageData(page);
 
@@ -292,6 +302,14 @@ test('the stress run: the drawn axes are the report\'s DCM, the principal values
   await page.mouse.up();
   assert.notEqual(await page.locator('#axes-view').innerHTML(), drawnBefore, 'the view turned');
   assert.deepEqual((await pageData(page)).dcm, data.dcm, 'the axes stayed');
+  await page.click('#view-reset');
+  assert.equal(await page.locator('#axes-view').innerHTML(), drawnBefore, 'the first view again');
+  // The principal axes among the others, on request.
+  await page.check('#show-principal');
+  const withPrincipal = await page.locator('#axes-view text').allTextContents();
+  for (const name of ['n1', 'n2', 'n3']) assert.ok(withPrincipal.includes(name), `${name} drawn`);
+  assert.deepEqual(await overlappingLabels(page, '#axes-view, #steps-view svg'), [],
+                   'no label over another');
 
   assert.deepEqual(h.networkSinceLoad(session), [], 'no network request while it runs');
   await session.context.close();
