@@ -131,27 +131,8 @@ export async function waitForRow(page, text, { part = false, reader = false } = 
   }, [text, part, reader], { timeout: DEADLINE });
 }
 
-// The names the page's storage holds: Emscripten's IDBFS keeps the folder
-// /viraxial in the IndexedDB database of that name.
-export async function storedNames(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/viraxial');
-    open.onupgradeneeded = () => { open.transaction.abort(); };
-    open.onerror = () => reject(new Error('no IndexedDB database /viraxial: ' + open.error));
-    open.onsuccess = () => {
-      const db = open.result;
-      try {
-        const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-        keys.onsuccess = () => { db.close(); resolve(keys.result.map(String).sort()); };
-        keys.onerror = () => reject(keys.error);
-      } catch (error) {
-        reject(error);
-      }
-    };
-  }));
-}
-
-// What the page's storage holds for each name, as bytes.
+// What the page's storage holds for each name, as bytes: Emscripten's IDBFS
+// keeps the folder /viraxial in the IndexedDB database of that name.
 export async function storedFiles(page) {
   const entries = await page.evaluate(() => new Promise((resolve, reject) => {
     const open = indexedDB.open('/viraxial');
@@ -175,6 +156,11 @@ export async function storedFiles(page) {
     };
   }));
   return Object.fromEntries(entries.map(([name, bytes]) => [name, bytes && Buffer.from(bytes)]));
+}
+
+// The names the page's storage holds, in order.
+export async function storedNames(page) {
+  return Object.keys(await storedFiles(page)).sort();
 }
 
 export async function download(page, name) {
