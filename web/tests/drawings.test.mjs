@@ -9,7 +9,7 @@ import { after, before, test } from 'node:test';
 
 import * as h from './harness.mjs';
 
-// The Overview's stress run: angles 30, 45, 60; stresses 10 20 30, 2 3 4.
+// The typical stress run: angles 30, 45, 60; stresses 10 20 30, 2 3 4.
 const STRESS = ['N', '30', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4', 'S', ''];
 const STRESS_TENSOR = [[10, 2, 3], [2, 20, 4], [3, 4, 30]];
 const STRAIN = ['N', '30', '45', '60', 'S', 'N', '3', '0.001 0.002 0.003', '0.004 0.005 0.006',
