@@ -9,6 +9,11 @@
 // standard error, window.viraxialStatus the exit status once the run ended,
 // window.viraxialWaits counts the reads of the keyboard begun so far, and
 // window.viraxialWaiting tells whether the program waits for a line now.
+//
+// Once a run's report is complete, the drawings (web/drawings.js) show what
+// it computed, with the module's own functions; their button "Ejecutar con
+// estos ángulos" saves the angles to the principal axes in Angles.txt and
+// starts another run.
 'use strict';
 
 (function () {
@@ -267,6 +272,9 @@
 
   // ---- The host the module's platform layer calls.
 
+  let drawings = null;
+  const main = document.querySelector('main');
+
   window.viraxialOutput = [];
   window.viraxialErrors = [];
   window.viraxialStatus = null;
@@ -280,6 +288,14 @@
       term.write(utf8.encode(latin1(bytes)));
     },
     readKeyboard(limit) {
+      // Once the report is complete (at the pause), the drawings of the run.
+      if (drawings) {
+        try {
+          if (drawings.poll(Module)) drawingsShown();
+        } catch (error) {
+          say('No se pudieron dibujar los resultados: ' + error, true);
+        }
+      }
       window.viraxialWaits += 1;
       if (window.viraxialFirstWait === undefined) window.viraxialFirstWait = performance.now();
       if (keyboard.rest) {
@@ -312,7 +328,8 @@
     return status.toString(16).toUpperCase() + ' (hexadecimal)';
   }
 
-  async function run() {
+  // `message`, when given, is the status line's for the run.
+  async function run(message) {
     term.reset();
     keyboard.line = [];
     keyboard.ready = [];
@@ -323,7 +340,8 @@
     window.viraxialErrors = [];
     window.viraxialStatus = null;
     ended.hidden = true;
-    if (stored) say('');
+    if (message) say(message); else if (stored) say('');
+    if (drawings) drawings.runStarted();
     term.focus();
     let status;
     try {
@@ -340,7 +358,52 @@
     window.viraxialStatus = status;
     exitStatus.textContent = 'El programa terminó con el estado de salida ' + describe(status) + '.';
     ended.hidden = false;
+    try {
+      if (drawings && drawings.runEnded(Module) === 'drawn') {
+        layOutDrawings();
+        if (stored && statusLine.textContent.startsWith('Los dibujos')) {
+          say('Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución».');
+        }
+      }
+    } catch (error) {
+      say('No se pudieron dibujar los resultados: ' + error, true);
+    }
   }
+
+  // On a wide screen the drawings go beside the terminal, which then takes
+  // the font that fits its narrower column.
+  function layOutDrawings() {
+    if (!main.classList.contains('with-drawings')) {
+      main.classList.add('with-drawings');
+      fit();
+    }
+  }
+
+  function drawingsShown() {
+    layOutDrawings();
+    if (stored) {
+      say('Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución». ' +
+          'Pulse Intro en la consola para terminar la ejecución.');
+    }
+  }
+
+  // The angles to the principal axes, saved where the program reads them, and
+  // a new run. Written exactly: each angle as the single-precision value the
+  // program will read, in the shortest decimal that gives that value back.
+  async function runToPrincipalAxes() {
+    if (!Module || keyboard.running || !drawings) return;
+    const angles = drawings.principalAngles();
+    if (!angles) return;
+    const line = angles.map((a) => String(Math.fround(a))).join(' ') + '\r\n';
+    const bytes = utf8.encode(line);
+    await refreshFiles();
+    await serial(async () => { Module.FS.writeFile(FOLDER + '/Angles.txt', bytes); unsaved = true; });
+    await persistFiles();
+    run('Se guardaron en Angles.txt los ángulos que llevan x-y-z a los ejes principales. ' +
+        'Responda S a «LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO?» y a la confirmación; ' +
+        'para el mismo tensor, S a «SE DEFINIRA EL TENSOR DESDE UN ARCHIVO?» y a la confirmación.');
+  }
+  document.getElementById('principal-run').addEventListener('click', runToPrincipalAxes);
   runAgain.addEventListener('click', () => { if (!keyboard.running) run(); });
 
   // ---- The input line for on-screen keyboards.
@@ -362,6 +425,7 @@
       say('No se pudo cargar el programa: ' + error, true);
       return;
     }
+    drawings = window.ViraxialDrawings.create();
     const FS = Module.FS;
     FS.mkdir(FOLDER);
     // Without IndexedDB, Emscripten's IDBFS would stop the module: the

@@ -71,6 +71,7 @@ struct ProblemRecord {
   Vec3 TINV;
 };
 ProblemRecord g_record;
+LastRun g_last;
 
 void VIRAXIAL() {
   RoutineScope scope("VIRAXIAL", "viraxial.cpp");
@@ -80,6 +81,7 @@ void VIRAXIAL() {
   write_edited(kConsole, kInstructions);
 
   dialogue::INPUT(r.TETA, r.BETA, r.PSI, r.TETAR, r.BETAR, r.PSIR, r.FVEC, r.TENS, r.ITYPE);
+  g_last = {true, false, r.ITYPE, r.TETA, r.BETA, r.PSI, r.FVEC, r.TENS};
   DCOSINE(r.TETAR, r.BETAR, r.PSIR, r.DCM, r.AXANG);
   // Only the force vector takes the vector path. Every other code is shown as
   // a tensor by the report, so it takes the tensor path: a code below 1 from a
@@ -94,6 +96,7 @@ void VIRAXIAL() {
   }
   report::OUTPUT(r.ITYPE, r.TETA, r.BETA, r.PSI, r.FMAG, r.FVEC, r.FVECN, r.TINV, r.TENS, r.TENSN,
                  r.DCM, r.AXANG);
+  g_last.reported = true;
 
   write_free(kConsole, {free_text("  TRABAJO TERMINADO CON NORMALIDAD")});
   write_free(kConsole, {free_text("  LOS RESULTADOS SE SALVARON EN EL ARCHIVO \"answer.txt\"")});
@@ -108,12 +111,17 @@ int run(platform::Platform& host) {
   try {
     runtime::start(host);
     g_record = ProblemRecord{};
+    g_last = LastRun{};
     install_console_events();
     VIRAXIAL();
   } catch (const platform::RunEnd& end) {
     return static_cast<int>(end.status);
   }
   return 0;
+}
+
+const LastRun& last_run() {
+  return g_last;
 }
 
 }  // namespace driver

@@ -12,7 +12,8 @@
 //   - Files live in Emscripten's file system, in a folder the page keeps in
 //     IndexedDB and makes the working directory. Before a file is opened the
 //     folder is brought up to date from the storage (another tab may have
-//     saved since), and after each close it is saved there.
+//     saved since), and after each close it is saved there (after a file's
+//     replacement, once the new file has taken the old one's place).
 //   - The end of a run throws RunEnd, so that driver::run returns the status
 //     to the page, which shows it and can start another run.
 //   - A browser has no command interpreter: a line typed at the pause is not
@@ -215,16 +216,17 @@ class WebPlatform final : public Platform {
     return ::ftruncate(fd(h), at) == 0;
   }
 
+  // The storage is saved after every close, except while a new file waits
+  // to take its file's place: the connection closes first, and saving then
+  // would store the old file as if new. The storage tells a changed file by
+  // its time, to the millisecond, and the new file often has the same
+  // millisecond as the old one (created empty by the open), so the save after
+  // the replacement would leave the old content stored.
   void close(Handle h) override {
     if (h == kNoHandle || h <= 2) return;
     ::close(fd(h));
     if (open_files_ > 0) --open_files_;
-    // While a new file waits to take its place, the storage keeps the folder
-    // as it was: it is saved once the new file is in place or dropped.
-    for (const Pending& p : pending_) {
-      if (p.fd != -1) return;
-    }
-    viraxial_persist_files();
+    if (!replacing()) viraxial_persist_files();
   }
 
   [[noreturn]] void exit_process(std::uint32_t status) override { throw RunEnd{status}; }
@@ -246,6 +248,13 @@ class WebPlatform final : public Platform {
   }
 
  private:
+  bool replacing() const {
+    for (const Pending& p : pending_) {
+      if (p.fd != -1) return true;
+    }
+    return false;
+  }
+
   Pending* pending(int descriptor) {
     for (Pending& p : pending_) {
       if (p.fd == descriptor) return &p;

@@ -131,24 +131,36 @@ export async function waitForRow(page, text, { part = false, reader = false } = 
   }, [text, part, reader], { timeout: DEADLINE });
 }
 
-// The names the page's storage holds: Emscripten's IDBFS keeps the folder
-// /viraxial in the IndexedDB database of that name.
-export async function storedNames(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
+// What the page's storage holds for each name, as bytes: Emscripten's IDBFS
+// keeps the folder /viraxial in the IndexedDB database of that name.
+export async function storedFiles(page) {
+  const entries = await page.evaluate(() => new Promise((resolve, reject) => {
     const open = indexedDB.open('/viraxial');
     open.onupgradeneeded = () => { open.transaction.abort(); };
     open.onerror = () => reject(new Error('no IndexedDB database /viraxial: ' + open.error));
     open.onsuccess = () => {
       const db = open.result;
       try {
-        const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-        keys.onsuccess = () => { db.close(); resolve(keys.result.map(String).sort()); };
-        keys.onerror = () => reject(keys.error);
+        const store = db.transaction('FILE_DATA').objectStore('FILE_DATA');
+        const keys = store.getAllKeys();
+        const values = store.getAll();
+        values.onsuccess = () => {
+          db.close();
+          resolve(keys.result.map((key, i) => [String(key), values.result[i].contents
+            ? Array.from(values.result[i].contents) : null]));
+        };
+        values.onerror = () => reject(values.error);
       } catch (error) {
         reject(error);
       }
     };
   }));
+  return Object.fromEntries(entries.map(([name, bytes]) => [name, bytes && Buffer.from(bytes)]));
+}
+
+// The names the page's storage holds, in order.
+export async function storedNames(page) {
+  return Object.keys(await storedFiles(page)).sort();
 }
 
 export async function download(page, name) {
@@ -163,6 +175,14 @@ export async function screenshot(page, name) {
   fs.mkdirSync(screenshots, { recursive: true });
   const file = path.join(screenshots, name);
   await page.screenshot({ path: file });
+  return file;
+}
+
+// A screenshot of one part of the page (a locator).
+export async function screenshotOf(locator, name) {
+  fs.mkdirSync(screenshots, { recursive: true });
+  const file = path.join(screenshots, name);
+  await locator.screenshot({ path: file });
   return file;
 }
 

@@ -65,6 +65,12 @@ test('the stress run typed key by key: the native bytes and files; a reload read
        assert.match(await exitShown(page), /estado de salida 0\./);
        await h.screenshot(page, 'web-run.png');
 
+       // Each file as saved, in the storage itself: what a reload will find.
+       const stored = await h.storedFiles(page);
+       for (const [name, bytes] of Object.entries(nativeFiles)) {
+         assert.ok(stored['/viraxial/' + name], `${name} is stored`);
+         sameBytes(stored['/viraxial/' + name], bytes, `${name} in the storage`);
+       }
        for (const [name, bytes] of Object.entries(nativeFiles)) {
          sameBytes(await h.download(page, name), bytes, name);
        }
