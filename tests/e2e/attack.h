@@ -149,12 +149,7 @@ inline bool ended(pid_t pid) {
 
 // Waits until the process has ended; false at the deadline.
 inline bool wait_ended(pid_t pid, std::chrono::milliseconds patience = kPatience) {
-  const auto until = deadline_in(patience);
-  while (!ended(pid)) {
-    if (Clock::now() > until) return false;
-    usleep(2000);
-  }
-  return true;
+  return e2e::wait_until(deadline_in(patience), [&] { return ended(pid); });
 }
 
 // A process id a command wrote to a file (0 while there is none).
@@ -168,14 +163,12 @@ inline pid_t pid_in(const fs::path& file) {
 // Waits until the file holds a whole line; its first line, or "" at the deadline.
 inline std::string wait_line_in(const fs::path& file,
                                 std::chrono::milliseconds patience = kPatience) {
-  const auto until = deadline_in(patience);
-  while (Clock::now() <= until) {
-    const std::string s = slurp(file);
-    const auto lf = s.find('\n');
-    if (lf != std::string::npos) return s.substr(0, lf);
-    usleep(2000);
-  }
-  return "";
+  std::string s;
+  const bool whole = e2e::wait_until(deadline_in(patience), [&] {
+    s = slurp(file);
+    return s.find('\n') != std::string::npos;
+  });
+  return whole ? s.substr(0, s.find('\n')) : std::string();
 }
 
 enum class Stream {
@@ -250,7 +243,8 @@ class Program {
     if (out_ >= 0 && !hold_output_) fds[n++] = {out_, POLLIN, 0};
     if (err_ >= 0) fds[n++] = {err_, POLLIN, 0};
     if (n == 0) {
-      usleep(static_cast<useconds_t>(ms) * 1000);
+      // Nothing to read: what can still happen is the program's end.
+      e2e::wait_until(Clock::now() + std::chrono::milliseconds(ms), [&] { return exited(); });
       return;
     }
     if (poll(fds, n, ms) <= 0) return;
@@ -299,14 +293,11 @@ class Program {
 
   // Waits until the program sleeps (blocked in the system) or has ended.
   bool wait_blocked(std::chrono::milliseconds patience = kPatience) {
-    const auto until = deadline_in(patience);
-    while (Clock::now() <= until) {
+    return e2e::wait_until(deadline_in(patience), [&] {
       if (exited()) return true;
       const char s = process_state(pid_);
-      if (s == 'S' || s == 'D' || s == 'T') return true;
-      usleep(1000);
-    }
-    return false;
+      return s == 'S' || s == 'D' || s == 'T';
+    });
   }
 
   // The exit status (128 + the signal when killed); -1 when it did not end

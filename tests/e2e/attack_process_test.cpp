@@ -247,8 +247,8 @@ class PipeWriter {
     }
     ::close(ready[0]);
     // Nothing but the open can make it sleep now.
-    const auto until = attack::deadline_in(attack::kPatience);
-    while (attack::process_state(pid_) != 'S' && attack::Clock::now() < until) usleep(500);
+    e2e::wait_until(attack::deadline_in(attack::kPatience),
+                    [&] { return attack::process_state(pid_) == 'S'; });
   }
   ~PipeWriter() {
     if (pid_ > 0) {

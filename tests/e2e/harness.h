@@ -36,6 +36,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -198,6 +199,19 @@ inline std::mutex& spawn_lock() {
 }
 
 }  // namespace detail
+
+// Waits until `done` holds, checking it again until the deadline; false when
+// the deadline comes first. The conditions waited on (a process's state, a
+// file a command writes, a child's end) give no event to block on, so the
+// thread gives the processor up for a millisecond between two checks.
+template <typename Done>
+inline bool wait_until(std::chrono::steady_clock::time_point deadline, Done done) {
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 inline bool command_given() {
   const char* run = std::getenv("VIRAXIAL_RUN");
@@ -433,17 +447,11 @@ inline RunResult run(const RunSetup& job) {
   for (int fd : {in_fd, out_fd, err_fd}) {
     if (fd >= 0) close(fd);
   }
-  while (!exited) {
-    if (waitpid(pid, &wstatus, WNOHANG) == pid) {
-      exited = true;
-    } else if (std::chrono::steady_clock::now() - start > job.timeout) {
-      result.timed_out = true;
-      kill(pid, SIGKILL);
-      waitpid(pid, &wstatus, 0);
-      exited = true;
-    } else {
-      usleep(5000);
-    }
+  if (!exited &&
+      !wait_until(start + job.timeout, [&] { return waitpid(pid, &wstatus, WNOHANG) == pid; })) {
+    result.timed_out = true;
+    kill(pid, SIGKILL);
+    waitpid(pid, &wstatus, 0);
   }
   sigaction(SIGPIPE, &old_pipe, nullptr);
   if (WIFEXITED(wstatus)) {

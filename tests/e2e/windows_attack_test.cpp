@@ -60,14 +60,12 @@ std::vector<pid_t> processes_with(const std::string& marker) {
 }
 
 bool wait_none_with(const std::string& marker) {
-  const auto until = attack::deadline_in(attack::kPatience);
-  while (attack::Clock::now() < until) {
-    bool any = false;
-    for (pid_t p : processes_with(marker)) any = any || !attack::ended(p);
-    if (!any) return true;
-    usleep(5000);
-  }
-  return false;
+  return e2e::wait_until(attack::deadline_in(attack::kPatience), [&] {
+    for (pid_t p : processes_with(marker)) {
+      if (!attack::ended(p)) return false;
+    }
+    return true;
+  });
 }
 
 // An address of the loopback network for this test process alone: its pings
@@ -166,8 +164,8 @@ TEST(WindowsAttack, ANamedPipeReadsAsAFileWithTheSameBytes) {
     if (w < 0 || ::write(w, "1 2\n", 4) != 4) _exit(1);
     _exit(0);
   }
-  const auto until = attack::deadline_in(attack::kPatience);
-  while (attack::process_state(writer) != 'S' && attack::Clock::now() < until) usleep(500);
+  e2e::wait_until(attack::deadline_in(attack::kPatience),
+                  [&] { return attack::process_state(writer) == 'S'; });
   Options o;
   o.dir = dir.path();
   Program p(o);
