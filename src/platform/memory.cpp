@@ -100,7 +100,6 @@ long MemoryPlatform::read(Handle h, char* buffer, std::size_t n) {
     wait();
     if (failed || input_closed) return -1;
     std::size_t count = std::min(n, input.size() - input_at_);
-    if (input_step != 0) count = std::min(count, input_step);
     if (input_lines) {
       const std::size_t lf = input.find('\n', input_at_);
       if (lf != std::string::npos) count = std::min(count, lf + 1 - input_at_);

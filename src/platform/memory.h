@@ -60,9 +60,6 @@ class MemoryPlatform final : public Platform {
   bool folder_writable = true;        // false: no file can be created in it
   bool input_closed = false;          // no standard input at all: reads fail
   bool output_closed = false;         // no standard output: writes fail
-  // Split every read of standard input into pieces of at most this many bytes
-  // (0: as much as asked for).
-  std::size_t input_step = 0;
   // Hand out standard input one line per read, as a terminal does, so that
   // the run waits once for every line.
   bool input_lines = false;

@@ -72,6 +72,14 @@ class Line {
   std::size_t size_ = 0;
 };
 
+// The report's message, with "%d" for the unit and "%s" for its name.
+const char* message(Failure failure) {
+  for (const Message& m : kMessages) {
+    if (m.failure == failure) return m.text;
+  }
+  return "";
+}
+
 void put_message(Line& line, const char* text, int unit) {
   for (const char* p = text; *p != '\0'; ++p) {
     if (p[0] == '%' && p[1] == 'd') {
@@ -112,13 +120,6 @@ void on_console_event(platform::ConsoleEvent event) {
 }
 
 }  // namespace
-
-const char* message(Failure failure) {
-  for (const Message& m : kMessages) {
-    if (m.failure == failure) return m.text;
-  }
-  return "";
-}
 
 void fail(Failure failure, int unit) {
   const char* text = message(failure);

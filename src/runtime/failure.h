@@ -22,9 +22,6 @@ enum class Failure : int {
   ConversionError = 64,
 };
 
-// The report's message, with "%d" for the unit and "%s" for its name.
-const char* message(Failure failure);
-
 [[noreturn]] void fail(Failure failure, int unit);
 
 // Marks a routine as active for the listing of a severe report.

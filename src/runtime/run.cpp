@@ -8,23 +8,24 @@ namespace {
 
 Run g_run;
 
-void close_file_unit(platform::Platform& p, FileUnit& u, bool keep_new) {
+}  // namespace
+
+bool close_file_unit(FileUnit& u, bool keep_new) {
   platform::Handle h = u.handle;
-  if (h == platform::kNoHandle) return;
+  if (h == platform::kNoHandle) return true;
+  platform::Platform& p = *g_run.host;
   u.handle = platform::kNoHandle;
   u.stream.handle = platform::kNoHandle;
-  p.close(h);
-  if (u.writing && !u.replacement.in_place) {
-    if (keep_new) {
-      p.commit_replacement(u.replacement, u.name);
-    } else {
-      p.discard_replacement(u.replacement);
-    }
-  }
+  const bool replacing = u.writing && !u.replacement.in_place;
   u.writing = false;
+  // The connection goes first: some systems put no file in the place of one
+  // that is still open.
+  p.close(h);
+  if (!replacing) return true;
+  if (keep_new) return p.commit_replacement(u.replacement, u.name);
+  p.discard_replacement(u.replacement);
+  return true;
 }
-
-}  // namespace
 
 long HostStream::read(char* buffer, std::size_t n) {
   return handle == platform::kNoHandle ? 0 : host().read(handle, buffer, n);
@@ -82,7 +83,7 @@ void close_all_units(Ending ending, int failed_unit) {
   for (FileUnit* u : {&g_run.data, &g_run.answer}) {
     const bool keep_new =
         ending == Ending::Normal || (ending == Ending::Failure && u->unit != failed_unit);
-    close_file_unit(*g_run.host, *u, keep_new);
+    close_file_unit(*u, keep_new);
   }
 }
 

@@ -77,6 +77,11 @@ enum class Ending {
 // Ends the run through its host with this exit status.
 [[noreturn]] void end_run(std::uint32_t status);
 
+// Closes the unit, if open; a new file its lines went to takes the file's
+// place (keep_new) or is dropped. False when the new file could not be put
+// in place: the file keeps its earlier content.
+bool close_file_unit(FileUnit& u, bool keep_new);
+
 // Closes every open file unit. Async-signal-safe on the operating systems.
 void close_all_units(Ending ending, int failed_unit = 0);
 

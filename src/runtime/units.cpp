@@ -48,17 +48,7 @@ bool open_unknown(int unit, const char* name, bool failure_branch) {
 
 void close_unit(int unit) {
   FileUnit* u = file_unit(unit);
-  if (u == nullptr || u->handle == platform::kNoHandle) return;
-  platform::Platform& p = host();
-  platform::Handle h = u->handle;
-  u->handle = platform::kNoHandle;
-  u->stream.handle = platform::kNoHandle;
-  const bool replacing = u->writing && !u->replacement.in_place;
-  u->writing = false;
-  // The connection goes first: some systems put no file in the place of one
-  // that is still open.
-  p.close(h);
-  if (replacing && !p.commit_replacement(u->replacement, u->name)) fail(Failure::WriteError, unit);
+  if (u != nullptr && !close_file_unit(*u, /*keep_new=*/true)) fail(Failure::WriteError, unit);
 }
 
 void write_bytes(int unit, const char* bytes, std::size_t n) {
