@@ -50,6 +50,13 @@ volatile LONG g_event_thread = 0;
 HANDLE volatile g_command_process = nullptr;
 HANDLE volatile g_command_job = nullptr;
 
+// Held while a command is being started and its handles published, and
+// while they are withdrawn: an event that comes meanwhile waits for the
+// step to finish, so it never misses a command just created (still
+// suspended, outside the job) nor uses a handle being closed. The handler
+// takes it for good: no command starts once an event is being handled.
+SRWLOCK g_command_lock = SRWLOCK_INIT;
+
 // Once a console event is being handled, every other thread stops here: the
 // handler ends the process.
 void hold_if_ending() {
@@ -57,6 +64,20 @@ void hold_if_ending() {
   if (owner != 0 && static_cast<DWORD>(owner) != GetCurrentThreadId()) {
     while (true) Sleep(INFINITE);
   }
+}
+
+// Takes the command's lock for the program's thread; held there instead
+// when an event is being handled, without the lock, which the handler needs.
+void lock_command() {
+  AcquireSRWLockExclusive(&g_command_lock);
+  if (g_event_thread != 0) {
+    ReleaseSRWLockExclusive(&g_command_lock);
+    hold_if_ending();
+  }
+}
+
+void unlock_command() {
+  ReleaseSRWLockExclusive(&g_command_lock);
 }
 
 BOOL WINAPI on_control(DWORD type) {
@@ -79,6 +100,7 @@ BOOL WINAPI on_control(DWORD type) {
     // Another event is being reported; that handler ends the process.
     while (true) Sleep(INFINITE);
   }
+  AcquireSRWLockExclusive(&g_command_lock);  // never released: the process ends here
   HANDLE job = g_command_job;
   HANDLE command = g_command_process;
   if (job == nullptr || !TerminateJobObject(job, kInterruptedStatus)) {
@@ -363,8 +385,16 @@ bool run_command(const char* line, std::size_t unread_input) {
   startup.hStdError = inheritable(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process;
   std::memset(&process, 0, sizeof process);
+  lock_command();
   BOOL started = CreateProcessA(nullptr, command_line, nullptr, nullptr, TRUE, CREATE_SUSPENDED,
                                 nullptr, nullptr, &startup, &process);
+  if (started) {
+    if (job != nullptr && AssignProcessToJobObject(job, process.hProcess)) {
+      InterlockedExchangePointer(&g_command_job, job);
+    }
+    InterlockedExchangePointer(&g_command_process, process.hProcess);
+  }
+  unlock_command();
   for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
     if (h != nullptr) CloseHandle(h);
   }
@@ -372,17 +402,15 @@ bool run_command(const char* line, std::size_t unread_input) {
     if (job != nullptr) CloseHandle(job);
     return handed_over;
   }
-  if (job != nullptr && AssignProcessToJobObject(job, process.hProcess)) {
-    InterlockedExchangePointer(&g_command_job, job);
-  }
-  InterlockedExchangePointer(&g_command_process, process.hProcess);
   ResumeThread(process.hThread);
   CloseHandle(process.hThread);
   WaitForSingleObject(process.hProcess, INFINITE);
+  // An event that comes from here on finds no command: it has ended. One
+  // that came meanwhile is ending the job and the program, and holds us.
+  lock_command();
   InterlockedExchangePointer(&g_command_process, nullptr);
   InterlockedExchangePointer(&g_command_job, nullptr);
-  // An event that came meanwhile is ending the job and the program.
-  hold_if_ending();
+  unlock_command();
   CloseHandle(process.hProcess);
   if (job != nullptr) {
     // The command has ended by itself: what it started lives on.

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -57,6 +58,31 @@ std::vector<pid_t> processes_with(const std::string& marker) {
     }
   }
   return found;
+}
+
+// The ping programs (not the interpreter that runs them) whose command line
+// holds `marker`. Wine names a program by its first argument, with or
+// without its folder and ".exe".
+std::vector<pid_t> pings_with(const std::string& marker) {
+  std::vector<pid_t> found;
+  for (pid_t p : processes_with(marker)) {
+    const std::string line = attack::slurp("/proc/" + std::to_string(p) + "/cmdline");
+    std::string name = line.substr(0, line.find('\0'));
+    const auto folder = name.find_last_of("\\/");
+    if (folder != std::string::npos) name.erase(0, folder + 1);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "ping" || name == "ping.exe") found.push_back(p);
+  }
+  return found;
+}
+
+// The processes still living with `marker`: their ids and states.
+std::string living_with(const std::string& marker) {
+  std::string all;
+  for (pid_t p : processes_with(marker)) {
+    if (!attack::ended(p)) all += " " + std::to_string(p) + ":" + attack::process_state(p);
+  }
+  return all;
 }
 
 bool wait_none_with(const std::string& marker) {
@@ -111,18 +137,42 @@ TEST(WindowsAttack, AConsoleEventEndsTheCommandAndAllItStarted) {
   Program p(o);
   p.type(s.input(0, pause) + "start /b ping -n 60 " + started + " >NUL & ping -n 60 " + waited +
          " >NUL\n");
-  ASSERT_TRUE(p.wait_for(
-      [&] { return !processes_with(started).empty() && !processes_with(waited).empty(); },
-      std::chrono::seconds(30)))
+  ASSERT_TRUE(
+      p.wait_for([&] { return !pings_with(started).empty() && !pings_with(waited).empty(); },
+                 std::chrono::seconds(30)))
       << p.out() << p.err();
   kill(p.pid(), SIGINT);                                   // Wine makes it the Ctrl+C event
   EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0x3A);  // C000013A, its low 8 bits
   EXPECT_EQ(p.err(), "viraxial-rt: error (200): program aborting due to control-C event\n");
-  EXPECT_TRUE(wait_none_with(started)) << "what the command started outlived the event";
-  EXPECT_TRUE(wait_none_with(waited)) << "the command outlived the event";
+  EXPECT_TRUE(wait_none_with(started))
+      << "what the command started outlived the event:" << living_with(started);
+  EXPECT_TRUE(wait_none_with(waited)) << "the command outlived the event:" << living_with(waited);
   for (const std::string& m : {started, waited}) {
     for (pid_t pid : processes_with(m)) kill(pid, SIGKILL);
   }
+}
+
+// The event as the command is being started, the interpreter created and not
+// yet running: it is ended all the same, not left behind suspended.
+TEST(WindowsAttack, AConsoleEventAsTheCommandStartsEndsIt) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  const faults::Script& s = faults::script(scripts(), "ForceFromFiles");
+  const std::size_t pause = s.steps.size() - 1;
+  const std::string marker = loopback(4);
+  Folder dir;
+  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
+  Options o;
+  o.dir = dir.path();
+  Program p(o);
+  p.type(s.input(0, pause) + "ping -n 60 " + marker + " >NUL\n");
+  // The interpreter's command line holds the marker from its creation on.
+  ASSERT_TRUE(p.wait_for([&] { return !processes_with(marker).empty(); }, std::chrono::seconds(30)))
+      << p.out() << p.err();
+  kill(p.pid(), SIGINT);
+  EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0x3A);
+  EXPECT_EQ(p.err(), "viraxial-rt: error (200): program aborting due to control-C event\n");
+  EXPECT_TRUE(wait_none_with(marker)) << "the command outlived the event:" << living_with(marker);
+  for (pid_t pid : processes_with(marker)) kill(pid, SIGKILL);
 }
 
 TEST(WindowsAttack, ACommandIsHandedTheInputNotConsumed) {
