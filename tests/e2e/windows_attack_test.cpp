@@ -120,9 +120,12 @@ TEST(WindowsAttack, WhatACommandStartsOutlivesANormalEnd) {
   p.type(s.input(0, pause) + "start /b ping -n 60 " + marker + " >NUL\n\n");
   p.close_input();
   EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0);
-  const std::vector<pid_t> left = processes_with(marker);
-  EXPECT_FALSE(left.empty()) << "the program started at the pause was ended with the run";
-  for (pid_t pid : left) kill(pid, SIGKILL);
+  std::vector<pid_t> living;
+  for (pid_t pid : pings_with(marker)) {
+    if (!attack::ended(pid)) living.push_back(pid);
+  }
+  EXPECT_FALSE(living.empty()) << "the program started at the pause was ended with the run";
+  for (pid_t pid : processes_with(marker)) kill(pid, SIGKILL);
 }
 
 TEST(WindowsAttack, AConsoleEventEndsTheCommandAndAllItStarted) {
