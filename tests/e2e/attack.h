@@ -152,6 +152,14 @@ inline bool wait_ended(pid_t pid, std::chrono::milliseconds patience = kPatience
   return e2e::wait_until(deadline_in(patience), [&] { return ended(pid); });
 }
 
+// Waits until a process the test started has ended; false at the deadline,
+// and then the test ends it, so that it does not outlive the test.
+inline bool wait_ended_else_end(pid_t pid, std::chrono::milliseconds patience = kPatience) {
+  if (wait_ended(pid, patience)) return true;
+  kill(pid, SIGKILL);
+  return false;
+}
+
 // A process id a command wrote to a file (0 while there is none).
 inline pid_t pid_in(const fs::path& file) {
   std::ifstream in(file);

@@ -629,13 +629,13 @@ TEST(CommandsAtThePause, WhatTheyStartOutlivesANormalEnd) {
   Options o;
   o.dir = dir.path();
   Program p(o);
-  p.type(s.input(0, pause) + "sleep 77 > /dev/null 2>&1 & echo $! > pid\n\n");
+  p.type(s.input(0, pause) + e2e::kRunsUntilEnded + " > /dev/null 2>&1 & echo $! > pid\n\n");
   p.close_input();
   EXPECT_EQ(p.wait_exit(), 0);
-  const pid_t sleeper = attack::pid_in(dir / "pid");
-  ASSERT_GT(sleeper, 0);
-  EXPECT_FALSE(attack::ended(sleeper));
-  kill(sleeper, SIGKILL);
+  const pid_t started = attack::pid_in(dir / "pid");
+  ASSERT_GT(started, 0);
+  EXPECT_FALSE(attack::ended(started));
+  kill(started, SIGKILL);
 }
 
 }  // namespace

@@ -335,9 +335,10 @@ TEST(TerminalEvents, TheKeyboardEndsTheRunAndEverythingItStarted) {
     int status;
     const std::string* report;
   };
-  const std::string with_child = "sleep 77 & echo $! > pid; wait\n";
-  const std::string reading = "sleep 77 & echo $! > pid; read x\n";
-  const std::string reading_tty = "sleep 77 & echo $! > pid; read x </dev/tty\n";
+  const std::string child = e2e::kRunsUntilEnded + " & echo $! > pid; ";
+  const std::string with_child = child + "wait\n";
+  const std::string reading = child + "read x\n";
+  const std::string reading_tty = child + "read x </dev/tty\n";
   const Case cases[] = {
       {"at a question", false, "", kAngleQuestion, VINTR, 130, &kControlC},
       {"at a number prompt", false, "N\n", "INTRODUZCA EL ANGULO TETA", VINTR, 130, &kControlC},
@@ -378,7 +379,8 @@ TEST(TerminalEvents, TheKeyboardEndsTheRunAndEverythingItStarted) {
       EXPECT_EQ(t.wait_exit(), c.status) << t.screen();
       EXPECT_EQ(t.err(), *c.report);
       if (child > 0) {
-        EXPECT_TRUE(attack::wait_ended(child)) << "the command's child outlived the program";
+        EXPECT_TRUE(attack::wait_ended_else_end(child))
+            << "the command's child outlived the program";
       }
     }();
   }
@@ -538,7 +540,7 @@ TEST(TerminalHangup, IsAClosedWindow) {
       {"at a number prompt", OnHangup::Ignore, "N\n"},
       {"at the pause", OnHangup::Ignore, up_to_the_pause(s)},
       {"during a command with a child", OnHangup::PassOn,
-       up_to_the_pause(s) + "sleep 77 & echo $! > pid; wait\n"},
+       up_to_the_pause(s) + e2e::kRunsUntilEnded + " & echo $! > pid; wait\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -565,7 +567,8 @@ TEST(TerminalHangup, IsAClosedWindow) {
       EXPECT_EQ(t.wait_exit(), 129);
       EXPECT_EQ(t.err(), kWindowClose);
       if (child > 0) {
-        EXPECT_TRUE(attack::wait_ended(child)) << "the command's child outlived the program";
+        EXPECT_TRUE(attack::wait_ended_else_end(child))
+            << "the command's child outlived the program";
       }
     }();
   }

@@ -200,6 +200,11 @@ inline std::mutex& spawn_lock() {
 
 }  // namespace detail
 
+// A shell command that runs until something ends it, taking no time of its
+// own: the process a test needs an event to end, or a normal end to leave
+// running. A test that finds it still running ends it.
+inline const std::string kRunsUntilEnded = "tail -f /dev/null";
+
 // Waits until `done` holds, checking it again until the deadline; false when
 // the deadline comes first. The conditions waited on (a process's state, a
 // file a command writes, a child's end) give no event to block on, so the
