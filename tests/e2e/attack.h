@@ -204,6 +204,23 @@ inline std::vector<std::string> program_words() {
   return e2e::program_command();
 }
 
+// The descriptor a standard stream of the program gets: its end of the
+// test's pipe, the null device, the file `path` (opened with `flags`), or
+// none (-1). Called in the forked child: no allocation.
+inline int placed(Stream how, int pipe_end, const char* path, int flags) {
+  switch (how) {
+    case Stream::Pipe:
+      return pipe_end;
+    case Stream::NullDev:
+      return ::open("/dev/null", (flags & O_ACCMODE) | O_CLOEXEC);
+    case Stream::File:
+      return ::open(path, flags | O_CLOEXEC, 0666);
+    case Stream::Closed:
+      break;
+  }
+  return -1;
+}
+
 class Program {
  public:
   explicit Program(const Options& o) : options_(o) { start(); }
@@ -371,45 +388,12 @@ class Program {
     pid_ = fork();
     if (pid_ == 0) {
       // Each standard descriptor as asked for; the others close on exec.
-      int in_fd = -1, out_fd = -1, err_fd = -1;
-      switch (options_.in) {
-        case Stream::Pipe:
-          in_fd = in_pipe[0];
-          break;
-        case Stream::NullDev:
-          in_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-          break;
-        case Stream::File:
-          in_fd = ::open(options_.in_path.c_str(), O_RDONLY | O_CLOEXEC);
-          break;
-        case Stream::Closed:
-          break;
-      }
-      switch (options_.out) {
-        case Stream::Pipe:
-          out_fd = out_pipe[1];
-          break;
-        case Stream::NullDev:
-          out_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-          break;
-        case Stream::File:
-          out_fd =
-              ::open(options_.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-          break;
-        case Stream::Closed:
-          break;
-      }
-      switch (options_.err) {
-        case Stream::Pipe:
-          err_fd = err_pipe[1];
-          break;
-        case Stream::NullDev:
-          err_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-          break;
-        case Stream::File:
-        case Stream::Closed:
-          break;
-      }
+      // Standard error has no file of its own: Stream::File leaves it closed.
+      int in_fd = placed(options_.in, in_pipe[0], options_.in_path.c_str(), O_RDONLY);
+      int out_fd = placed(options_.out, out_pipe[1], options_.out_path.c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC);
+      int err_fd = placed(options_.err == Stream::File ? Stream::Closed : options_.err, err_pipe[1],
+                          "", O_WRONLY);
       // Out of the way of the slots first, so that placing one cannot close another.
       for (int* f : {&in_fd, &out_fd, &err_fd}) {
         if (*f >= 0 && *f <= 2) *f = fcntl(*f, F_DUPFD_CLOEXEC, 3);

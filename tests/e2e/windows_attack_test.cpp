@@ -107,17 +107,47 @@ const auto& scripts() {
   return all;
 }
 
-TEST(WindowsAttack, WhatACommandStartsOutlivesANormalEnd) {
-  SKIP_UNLESS_WINDOWS_BUILD();
-  const faults::Script& s = faults::script(scripts(), "ForceFromFiles");
-  const std::size_t pause = s.steps.size() - 1;
-  const std::string marker = loopback(1);
-  Folder dir;
-  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
+// The run that reads the angles and the tensor from its files, and ends at
+// the pause; the tests type their commands there.
+const faults::Script& force_from_files() {
+  return faults::script(scripts(), "ForceFromFiles");
+}
+std::size_t the_pause() {
+  return force_from_files().steps.size() - 1;
+}
+std::string up_to_the_pause() {
+  return force_from_files().input(0, the_pause());
+}
+
+// A run of the program in `dir`, which gets that run's files.
+Options in_folder(const Folder& dir) {
+  for (const auto& [name, content] : force_from_files().files) {
+    attack::write_file(dir / name, content);
+  }
   Options o;
   o.dir = dir.path();
-  Program p(o);
-  p.type(s.input(0, pause) + "start /b ping -n 60 " + marker + " >NUL\n\n");
+  return o;
+}
+
+// The Ctrl+C event (Wine makes SIGINT that): the program reports 200 and
+// ends with C000013A.
+void interrupt(Program& p) {
+  kill(p.pid(), SIGINT);
+  EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0x3A);  // C000013A, its low 8 bits
+  EXPECT_EQ(p.err(), "viraxial-rt: error (200): program aborting due to control-C event\n");
+}
+
+// Ends what a test left running with `marker`.
+void end_all_with(const std::string& marker) {
+  for (pid_t pid : processes_with(marker)) kill(pid, SIGKILL);
+}
+
+TEST(WindowsAttack, WhatACommandStartsOutlivesANormalEnd) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  const std::string marker = loopback(1);
+  Folder dir;
+  Program p(in_folder(dir));
+  p.type(up_to_the_pause() + "start /b ping -n 60 " + marker + " >NUL\n\n");
   p.close_input();
   EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0);
   std::vector<pid_t> living;
@@ -125,71 +155,54 @@ TEST(WindowsAttack, WhatACommandStartsOutlivesANormalEnd) {
     if (!attack::ended(pid)) living.push_back(pid);
   }
   EXPECT_FALSE(living.empty()) << "the program started at the pause was ended with the run";
-  for (pid_t pid : processes_with(marker)) kill(pid, SIGKILL);
+  end_all_with(marker);
 }
 
 TEST(WindowsAttack, AConsoleEventEndsTheCommandAndAllItStarted) {
   SKIP_UNLESS_WINDOWS_BUILD();
-  const faults::Script& s = faults::script(scripts(), "ForceFromFiles");
-  const std::size_t pause = s.steps.size() - 1;
   const std::string started = loopback(2), waited = loopback(3);
   Folder dir;
-  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
-  Options o;
-  o.dir = dir.path();
-  Program p(o);
-  p.type(s.input(0, pause) + "start /b ping -n 60 " + started + " >NUL & ping -n 60 " + waited +
+  Program p(in_folder(dir));
+  p.type(up_to_the_pause() + "start /b ping -n 60 " + started + " >NUL & ping -n 60 " + waited +
          " >NUL\n");
   ASSERT_TRUE(
       p.wait_for([&] { return !pings_with(started).empty() && !pings_with(waited).empty(); },
                  std::chrono::seconds(30)))
       << p.out() << p.err();
-  kill(p.pid(), SIGINT);                                   // Wine makes it the Ctrl+C event
-  EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0x3A);  // C000013A, its low 8 bits
-  EXPECT_EQ(p.err(), "viraxial-rt: error (200): program aborting due to control-C event\n");
+  interrupt(p);
   EXPECT_TRUE(wait_none_with(started))
       << "what the command started outlived the event:" << living_with(started);
   EXPECT_TRUE(wait_none_with(waited)) << "the command outlived the event:" << living_with(waited);
-  for (const std::string& m : {started, waited}) {
-    for (pid_t pid : processes_with(m)) kill(pid, SIGKILL);
-  }
+  end_all_with(started);
+  end_all_with(waited);
 }
 
 // The event as the command is being started, the interpreter created and not
 // yet running: it is ended all the same, not left behind suspended.
 TEST(WindowsAttack, AConsoleEventAsTheCommandStartsEndsIt) {
   SKIP_UNLESS_WINDOWS_BUILD();
-  const faults::Script& s = faults::script(scripts(), "ForceFromFiles");
-  const std::size_t pause = s.steps.size() - 1;
   const std::string marker = loopback(4);
   Folder dir;
-  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
-  Options o;
-  o.dir = dir.path();
-  Program p(o);
-  p.type(s.input(0, pause) + "ping -n 60 " + marker + " >NUL\n");
+  Program p(in_folder(dir));
+  p.type(up_to_the_pause() + "ping -n 60 " + marker + " >NUL\n");
   // The interpreter's command line holds the marker from its creation on.
   ASSERT_TRUE(p.wait_for([&] { return !processes_with(marker).empty(); }, std::chrono::seconds(30)))
       << p.out() << p.err();
-  kill(p.pid(), SIGINT);
-  EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0x3A);
-  EXPECT_EQ(p.err(), "viraxial-rt: error (200): program aborting due to control-C event\n");
+  interrupt(p);
   EXPECT_TRUE(wait_none_with(marker)) << "the command outlived the event:" << living_with(marker);
-  for (pid_t pid : processes_with(marker)) kill(pid, SIGKILL);
+  end_all_with(marker);
 }
 
 TEST(WindowsAttack, ACommandIsHandedTheInputNotConsumed) {
   SKIP_UNLESS_WINDOWS_BUILD();
-  const faults::Script& s = faults::script(scripts(), "ForceFromFiles");
-  const std::size_t pause = s.steps.size() - 1;
+  const faults::Script& s = force_from_files();
+  const std::size_t pause = the_pause();
   Folder dir;
   Folder elsewhere;
-  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
   // "more" copies the rest of its input to the console; the run then meets
   // the end of its input at the pause and ends.
-  attack::write_file(elsewhere / "input", s.input(0, pause) + "more\nline one\nline two\n");
-  Options o;
-  o.dir = dir.path();
+  attack::write_file(elsewhere / "input", up_to_the_pause() + "more\nline one\nline two\n");
+  Options o = in_folder(dir);
   o.in = Stream::File;
   o.in_path = elsewhere / "input";
   Program p(o);

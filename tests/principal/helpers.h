@@ -9,20 +9,11 @@
 
 #include "principal/principal.h"
 #include "rotation/rotation.h"
+#include "rotation/tensor.h"
 
 namespace principal::testing {
 
-// A symmetric tensor from its normal and shear components, as the dialogue fills TENS.
-inline rotation::Mat3 tensor(float sx, float sy, float sz, float txy, float txz, float tyz) {
-  rotation::Mat3 t;
-  t(1, 1) = sx;
-  t(2, 2) = sy;
-  t(3, 3) = sz;
-  t(1, 2) = t(2, 1) = txy;
-  t(1, 3) = t(3, 1) = txz;
-  t(2, 3) = t(3, 2) = tyz;
-  return t;
-}
+using rotation::testing::tensor;
 
 // The program's direction cosines for angles in degrees.
 inline rotation::Mat3 program_dcm(float teta, float beta, float psi) {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "rotation/rotation.h"
+#include "rotation/tensor.h"
 
 namespace rotation {
 namespace {
@@ -111,17 +112,7 @@ Vec3 vec(float x, float y, float z) {
   return v;
 }
 
-// A tensor given by its normal and shear components, symmetric.
-Mat3 tensor(float sx, float sy, float sz, float txy, float txz, float tyz) {
-  Mat3 t;
-  t(1, 1) = sx;
-  t(2, 2) = sy;
-  t(3, 3) = sz;
-  t(1, 2) = t(2, 1) = txy;
-  t(1, 3) = t(3, 1) = txz;
-  t(2, 3) = t(3, 2) = tyz;
-  return t;
-}
+using testing::tensor;
 
 struct Angles {
   float teta, beta, psi;  // degrees
