@@ -137,6 +137,13 @@ void interrupt(Program& p) {
   EXPECT_EQ(p.err(), "viraxial-rt: error (200): program aborting due to control-C event\n");
 }
 
+// A command that runs until something ends it and names `marker` on its
+// command line: pings without end, for all a test waits (Wine's ping has no
+// -t; a million pings of a second each outlast any test).
+std::string pings_until_ended(const std::string& marker) {
+  return "ping -n 1000000 " + marker + " >NUL";
+}
+
 // Ends what a test left running with `marker`.
 void end_all_with(const std::string& marker) {
   for (pid_t pid : processes_with(marker)) kill(pid, SIGKILL);
@@ -147,7 +154,7 @@ TEST(WindowsAttack, WhatACommandStartsOutlivesANormalEnd) {
   const std::string marker = loopback(1);
   Folder dir;
   Program p(in_folder(dir));
-  p.type(up_to_the_pause() + "start /b ping -n 60 " + marker + " >NUL\n\n");
+  p.type(up_to_the_pause() + "start /b " + pings_until_ended(marker) + "\n\n");
   p.close_input();
   EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0);
   std::vector<pid_t> living;
@@ -163,8 +170,8 @@ TEST(WindowsAttack, AConsoleEventEndsTheCommandAndAllItStarted) {
   const std::string started = loopback(2), waited = loopback(3);
   Folder dir;
   Program p(in_folder(dir));
-  p.type(up_to_the_pause() + "start /b ping -n 60 " + started + " >NUL & ping -n 60 " + waited +
-         " >NUL\n");
+  p.type(up_to_the_pause() + "start /b " + pings_until_ended(started) + " & " +
+         pings_until_ended(waited) + "\n");
   ASSERT_TRUE(
       p.wait_for([&] { return !pings_with(started).empty() && !pings_with(waited).empty(); },
                  std::chrono::seconds(30)))
@@ -184,7 +191,7 @@ TEST(WindowsAttack, AConsoleEventAsTheCommandStartsEndsIt) {
   const std::string marker = loopback(4);
   Folder dir;
   Program p(in_folder(dir));
-  p.type(up_to_the_pause() + "ping -n 60 " + marker + " >NUL\n");
+  p.type(up_to_the_pause() + pings_until_ended(marker) + "\n");
   // The interpreter's command line holds the marker from its creation on.
   ASSERT_TRUE(p.wait_for([&] { return !processes_with(marker).empty(); }, std::chrono::seconds(30)))
       << p.out() << p.err();
