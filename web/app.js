@@ -336,6 +336,8 @@
     keyboard.rest = null;
     keyboard.event = false;
     keyboard.running = true;
+    keyboard.atPause = false;
+    keyboard.firstWait = window.viraxialWaits + 1;
     window.viraxialOutput = [];
     window.viraxialErrors = [];
     window.viraxialStatus = null;
@@ -345,7 +347,8 @@
     term.focus();
     let status;
     try {
-      status = await Module.ccall('viraxial_run', 'number', [], [], { async: true });
+      currentRun = Module.ccall('viraxial_run', 'number', [], [], { async: true });
+      status = await currentRun;
     } catch (error) {
       keyboard.running = false;
       say('El programa se detuvo por un error interno de la página: ' + error, true);
@@ -381,6 +384,8 @@
 
   function drawingsShown() {
     layOutDrawings();
+    keyboard.atPause = true;
+    if (explorer) explorer.reportComplete();
     if (stored) {
       say('Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución». ' +
           'Pulse Intro en la consola para terminar la ejecución.');
@@ -406,6 +411,54 @@
   document.getElementById('principal-run').addEventListener('click', runToPrincipalAxes);
   runAgain.addEventListener('click', () => { if (!keyboard.running) run(); });
 
+  // ---- The explorer (web/explorer.js): its case saved where the program reads
+  // it, and a run that reads both files (S to each file question and confirmation,
+  // typed ahead). A run at its pause is ended first (an empty line); one still at
+  // its first question takes the answers; any other run is left to the student.
+  let explorer = null;
+  let currentRun = null;
+  const READ_BOTH_FILES = ['S', 'S', 'S', 'S'];
+  async function runReadingFiles(files, message) {
+    if (!Module) return;
+    const atStart = keyboard.running && window.viraxialWaiting && !keyboard.line.length &&
+      keyboard.ready.length === 0 && window.viraxialWaits === keyboard.firstWait;
+    if (keyboard.running && !keyboard.atPause && !atStart) {
+      say('Hay una ejecución a medias en la consola: termínela (o pulse Ctrl+C) y vuelva a pulsar ' +
+          '«Ejecutar en la consola».', true);
+      return;
+    }
+    await refreshFiles();
+    await serial(async () => {
+      for (const [name, text] of Object.entries(files)) Module.FS.writeFile(FOLDER + '/' + name, utf8.encode(text));
+      unsaved = true;
+    });
+    await persistFiles();
+    if (keyboard.running && keyboard.atPause) {
+      typed('\r');
+      // run() takes the end first (its wait began before this one).
+      try { await currentRun; } catch (error) { /* the run reports its own end */ }
+    }
+    if (!keyboard.running) run(message);
+    else say(message);
+    for (const answer of READ_BOTH_FILES) typed(answer + '\r');
+  }
+  const explorerPage = {
+    module: () => Module,
+    lastRun() {
+      if (!Module) return null;
+      const at = Module._malloc(64);
+      try {
+        if (Module._viraxial_last_run(at, at + 4) !== 1) return null;
+        const v = Array.from(Module.HEAPF32.subarray((at + 4) >> 2, ((at + 4) >> 2) + 15));
+        return { itype: Module.HEAP32[at >> 2], angles: v.slice(0, 3), force: v.slice(3, 6), tensor: v.slice(6, 15) };
+      } finally {
+        Module._free(at);
+      }
+    },
+    runReadingFiles,
+    say,
+  };
+
   // ---- The input line for on-screen keyboards.
 
   const phoneInput = document.getElementById('phone-input');
@@ -426,6 +479,11 @@
       return;
     }
     drawings = window.ViraxialDrawings.create();
+    const explorerRoot = document.getElementById('explorer');
+    if (explorerRoot && window.ViraxialExplorer) {
+      explorer = window.ViraxialExplorer.create(explorerRoot, explorerPage);
+      explorer.activate();
+    }
     const FS = Module.FS;
     FS.mkdir(FOLDER);
     // Without IndexedDB, Emscripten's IDBFS would stop the module: the

@@ -1,0 +1,399 @@
+// The explorer beside the console, in headless Chromium: its printed fields
+// against the native program's report for the same typed values over many
+// random cases, byte for byte; the case by link; "Ejecutar en la consola"; the
+// check of a hand calculation; the cube, traction and yield against closed
+// forms; the time of an update; screenshots.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import * as h from './harness.mjs';
+
+const CASES = Number(process.env.VIRAXIAL_EXPLORER_CASES || 1200);
+
+let browser;
+before(async () => {
+  h.checkSetting();
+  browser = await h.launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+async function openExplorer(hash = '', options = {}) {
+  const session = await h.openPage(browser, options);
+  await session.page.goto(h.pageUrl + hash);
+  await h.waitForWait(session.page, 1);
+  await session.page.waitForFunction(() => window.viraxialExplorerPanel && window.viraxialExplorerPanel.state.api);
+  return session;
+}
+
+// ---- Random cases, as a student would type them.
+
+function generator(seed) {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+function cases(n) {
+  const r = generator(21);
+  const pick = (list) => list[Math.floor(r() * list.length)];
+  const decimal = (v, digits) => String(Number(v.toPrecision(digits)));
+  const angle = () => {
+    if (r() < 0.15) return String(90 * (Math.floor(r() * 17) - 8));
+    return decimal(r() * 1440 - 720, 1 + Math.floor(r() * 7));
+  };
+  const component = (magnitude) => {
+    if (r() < 0.12) return '0';
+    return decimal((r() * 2 - 1) * 10 ** magnitude, 1 + Math.floor(r() * 8));
+  };
+  const out = [];
+  for (let k = 0; k < n; ++k) {
+    const itype = pick([1, 2, 2, 3, 3]);
+    const angles = [angle(), angle(), angle()];
+    if (r() < 0.2) angles[1] = pick(['90', '-90', '270', '-270']);  // the quarter turn
+    const magnitude = Math.floor(r() * 13) - 6;
+    let parts;
+    if (itype === 1) {
+      parts = [component(magnitude), component(magnitude), component(magnitude)];
+    } else {
+      const shape = r();
+      const p = component(magnitude);
+      if (shape < 0.08) parts = ['0', '0', '0', '0', '0', '0'];
+      else if (shape < 0.2) parts = [p, p, p, '0', '0', '0'];  // hydrostatic: three equal values
+      else if (shape < 0.3) parts = [p, p, component(magnitude), '0', '0', '0'];  // two equal
+      else if (shape < 0.38) parts = ['0', '0', '0', p, '0', '0'];  // pure shear: a zero value
+      else parts = Array.from({ length: 6 }, () => component(magnitude));
+    }
+    out.push({ itype, angles, parts });
+  }
+  return out;
+}
+
+// The dialogue that types the case at the native program's keyboard.
+function dialogue(c) {
+  const lines = ['N', ...c.angles, 'S', 'N', String(c.itype)];
+  if (c.itype === 1) lines.push(c.parts.join(' '));
+  else lines.push(c.parts.slice(0, 3).join(' '), c.parts.slice(3).join(' '));
+  return lines.concat(['S', '']);
+}
+
+function nativeAnswer(c) {
+  return new Promise((resolve, reject) => {
+    const dir = h.tempDir();
+    const child = spawn(h.native, [], { cwd: dir, stdio: ['pipe', 'ignore', 'pipe'] });
+    const timer = setTimeout(() => child.kill('SIGKILL'), h.DEADLINE);
+    child.on('error', reject);
+    child.on('close', (code) => {
+      clearTimeout(timer);
+      try {
+        if (code !== 0) throw new Error(`the native program ended with ${code} for ${JSON.stringify(c)}`);
+        resolve(fs.readFileSync(path.join(dir, 'answer.txt')));
+      } catch (error) {
+        reject(error);
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+    child.stdin.end(dialogue(c).map((l) => l + '\n').join(''));
+  });
+}
+
+async function pool(items, jobs, work) {
+  const results = new Array(items.length);
+  let next = 0;
+  await Promise.all(Array.from({ length: jobs }, async () => {
+    while (next < items.length) {
+      const i = next++;
+      results[i] = await work(items[i]);
+    }
+  }));
+  return results;
+}
+
+// The printed fields of a report (answer.txt), in the order of the explorer's texts.
+const E12 = /^(0|-)\.\d{6}E[+-]\d{2}$/;
+function reportFields(bytes, itype) {
+  const lines = bytes.toString('latin1').split('\r\n');
+  const one = (re) => {
+    const found = lines.map((l) => re.exec(l)).filter(Boolean);
+    return found.map((m) => m[1]);
+  };
+  const angles = [/\(a\) GIRANDO (.{5}) GRADOS/, /\(b\) UN GIRO DE (.{5}) GRADOS/, /\(c\) UN GIRO DE (.{5}) GRADOS/]
+    .map((re) => one(re)[0]);
+  const rows = lines.map((l) => /^ {4}(.{12}) {2}(.{12}) {2}(.{12})$/.exec(l))
+    .filter((m) => m && m.slice(1).every((f) => E12.test(f))).map((m) => m.slice(1));
+  const axang = one(/EJES [xyz] : (.{5}) G(?:RA|AR)DOS$/);
+  const fields = { angles, axang };
+  const flat = (from, to) => rows.slice(from, to).flat();
+  if (itype === 1) {
+    fields.dcm = flat(0, 3);
+    fields.fvec = one(/ {4}F[xyz] = (.{12})$/);
+    fields.fvecn = one(/ {4}F[xyz]" = (.{12})$/);
+    fields.fmag = one(/FUERZA = (.{12})$/);
+  } else if (itype === 2) {
+    fields.tens = flat(0, 3);
+    fields.dcm = flat(3, 6);
+    fields.tensn = flat(6, 9);
+    fields.tinv = one(/INVARIANTE = (.{12})$/);
+  } else {
+    fields.tens = flat(0, 3);
+    fields.tensEngineering = flat(3, 6);
+    fields.dcm = flat(6, 9);
+    fields.tensn = flat(9, 12);
+    fields.tensnEngineering = flat(12, 15);
+    fields.tinv = one(/INVARIANTE = (.{12})$/);
+  }
+  return fields;
+}
+const COUNT = { angles: 3, axang: 9, dcm: 9, fvec: 3, fvecn: 3, fmag: 1, tens: 9, tensEngineering: 9, tensn: 9,
+                tensnEngineering: 9, tinv: 3 };
+
+test('every printed field of the explorer is the native report\'s, byte for byte, over many random cases',
+     { timeout: 600000 }, async () => {
+  const all = cases(CASES);
+  const session = await openExplorer();
+  const { page } = session;
+  const started = Date.now();
+  const mine = await page.evaluate((list) => {
+    const panel = window.viraxialExplorerPanel;
+    const times = [];
+    const texts = list.map((c) => {
+      const t = panel.setCase(c.itype, c.angles, c.parts);
+      times.push(window.viraxialExplorer.ms);
+      return t;
+    });
+    return { texts, times, layout: panel.state.api.L.texts };
+  }, all);
+  const browserTime = Date.now() - started;
+  const natives = await pool(all, 6, nativeAnswer);
+  let fields = 0;
+  const quarter = all.filter((c) => ['90', '-90', '270', '-270'].includes(c.angles[1])).length;
+  all.forEach((c, k) => {
+    const t = mine.texts[k];
+    assert.ok(t, `the explorer computed case ${k}: ${JSON.stringify(c)}`);
+    const report = reportFields(natives[k], c.itype);
+    for (const [name, values] of Object.entries(report)) {
+      assert.equal(values.length, COUNT[name], `the report of case ${k} has ${COUNT[name]} ${name}`);
+      const at = mine.layout[name];
+      values.forEach((v, i) => {
+        assert.equal(t[at + i], v, `case ${k} ${JSON.stringify(c)}: ${name}[${i}]`);
+        fields += 1;
+      });
+    }
+  });
+  const sorted = mine.times.slice().sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)];
+  console.log(`figure: explorer against the native program: ${all.length} cases (${quarter} with BETA a ` +
+              `quarter turn), ${fields} printed fields, all equal; ${browserTime} ms in the browser`);
+  console.log(`figure: explorer update (fields read, computed, every table and drawing redrawn): median ` +
+              `${median.toFixed(2)} ms, 95th percentile ${sorted[Math.floor(sorted.length * 0.95)].toFixed(2)} ms, ` +
+              `max ${sorted[sorted.length - 1].toFixed(2)} ms over ${sorted.length} updates`);
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
+test('a slider moved: the update fits in a frame, and the next frame shows the new digits', { timeout: 120000 }, async () => {
+  const session = await openExplorer();
+  const { page } = session;
+  const times = await page.evaluate(async () => {
+    const slider = document.querySelector('#explorer [data-slider=a0]');
+    const printed = document.querySelector('#explorer [data-role=printed]');
+    const out = [];
+    for (let k = 0; k < 60; ++k) {
+      const before = printed.textContent;
+      await new Promise((resolve) => requestAnimationFrame(() => resolve()));
+      const started = performance.now();
+      slider.value = String(-180 + 6 * k + 1);
+      slider.dispatchEvent(new Event('input', { bubbles: true }));
+      // The update and the page's style and layout of it, as the next frame needs them.
+      document.querySelector('#explorer').getBoundingClientRect();
+      const ms = performance.now() - started;
+      await new Promise((resolve) => requestAnimationFrame(() => resolve()));
+      out.push({ ms, changed: printed.textContent !== before,
+                 field: document.querySelector('#explorer [data-field=a0]').value });
+    }
+    return out;
+  });
+  for (const t of times) assert.ok(t.changed, 'each move changes what is printed');
+  assert.equal(times[times.length - 1].field, String(-180 + 6 * 59 + 1));
+  const ms = times.map((t) => t.ms).sort((a, b) => a - b);
+  console.log(`figure: slider move, its update with the page's style and layout: median ${ms[30].toFixed(2)} ms, max ` +
+              `${ms[ms.length - 1].toFixed(2)} ms over ${ms.length} moves`);
+  // A frame is 16.7 ms; the median must fit in one (the machine may be loaded: not every move).
+  assert.ok(ms[30] < 16, `median ${ms[30]} ms`);
+  await session.context.close();
+});
+
+// ---- The case by link.
+
+test('a case round-trips through the link exactly, and opening it offers to run it', async () => {
+  const session = await openExplorer();
+  const { page } = session;
+  const texts = await page.evaluate(() => window.viraxialExplorerPanel.setCase(
+      3, ['33.333333', '-90', '1e-3'], ['0.1', '-2.5e-7', '1234567', '0.3', '7e-8', '-0.0004']));
+  await page.click('#explorer [data-action=link]');
+  const url = await page.inputValue('#explorer [data-role=link-text]');
+  assert.match(url, /#caso=3;/);
+  const other = await openExplorer(url.slice(url.indexOf('#')));
+  const opened = await other.page.evaluate(() => ({
+    texts: window.viraxialExplorer.texts,
+    offer: document.querySelector('#explorer [data-role=link-offer]').textContent,
+    kind: document.querySelector('#explorer input[name=x-kind]:checked').value,
+  }));
+  assert.deepEqual(opened.texts, texts);
+  assert.equal(opened.kind, '3');
+  assert.match(opened.offer, /Este enlace trae un caso/);
+  await h.screenshotOf(other.page.locator('#explorer'), 'explorer-link.png');
+  assert.deepEqual(other.problems, []);
+  assert.deepEqual(h.networkSinceLoad(other).filter((u) => !u.startsWith(h.pageUrl)), []);
+  await other.context.close();
+  await session.context.close();
+});
+
+test('a malformed link gives a Spanish message and an empty explorer', async () => {
+  const links = ['#caso=', '#caso=4;1,2,3;1,2,3', '#caso=2;1,2;1,2,3,4,5,6', '#caso=2;a,b,c;1,2,3,4,5,6',
+                 '#caso=2;1,2,3;1e39,0,0,0,0,0', '#caso=1;1,2,3;1,2,3,4', '#%E0%A4%A', '#caso=2;1,2,3;1,2,3,4,5,6;9',
+                 '#caso=2;' + '9'.repeat(200) + ',0,0;1,2,3,4,5,6'];
+  const session = await openExplorer(links[0]);
+  for (const link of links) {
+    await session.page.goto(h.pageUrl + link);
+    await session.page.reload();
+    await h.waitForWait(session.page, 1);
+    await session.page.waitForFunction(() => window.viraxialExplorerPanel && window.viraxialExplorerPanel.state.api);
+    const seen = await session.page.evaluate(() => ({
+      offer: document.querySelector('#explorer [data-role=link-offer]').textContent,
+      fields: Array.from(document.querySelectorAll('#explorer [data-field]'), (i) => i.value),
+      printed: window.viraxialExplorer.texts,
+    }));
+    assert.match(seen.offer, /No se pudo abrir el caso del enlace/, link);
+    assert.deepEqual(seen.fields.filter(Boolean), [], link);
+    assert.equal(seen.printed, null, link);
+  }
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
+// ---- "Ejecutar en la consola".
+
+test('"Ejecutar en la consola" writes both files exactly and the run reads them: the native report', async () => {
+  const session = await openExplorer();
+  const { page } = session;
+  const c = { itype: 3, angles: ['390', '-90', '0.1'], parts: ['0.1', '1e-7', '33.333333', '0.3', '-0.7', '1e-45'] };
+  await page.evaluate((x) => window.viraxialExplorerPanel.setCase(x.itype, x.angles, x.parts), c);
+  await page.click('#explorer [data-action=run]');
+  await page.waitForFunction(() => window.viraxialOutput.length > 0 &&
+      String.fromCharCode(...window.viraxialOutput).includes('TERCER INVARIANTE'));
+  await h.waitForWait(page, 5);
+  const answer = await h.download(page, 'answer.txt');
+  const expected = await nativeAnswer(c);
+  assert.equal(h.explain(answer, expected), 'identical');
+  // At the pause, again: the run ends and another reads the files.
+  await page.evaluate(() => window.viraxialExplorerPanel.setCase(1, ['30', '0', '0'], ['10', '0', '0']));
+  await page.click('#explorer [data-action=run]');
+  await page.waitForFunction(() => String.fromCharCode(...window.viraxialOutput).includes('MODULO DE ESTE VECTOR'));
+  const tensor = await h.download(page, 'Tensor.txt');
+  assert.match(tensor.toString('latin1'), /^ {11}1\r\n/);
+  const out = Buffer.from(await page.evaluate(() => window.viraxialOutput)).toString('latin1');
+  assert.match(out, /Fx" = 0\.866025E\+01/);
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
+// ---- The check of a hand calculation, through the page.
+
+test('"¿Dónde me equivoqué?" names a transposed matrix and marks a right one right', async () => {
+  const session = await openExplorer();
+  const { page } = session;
+  await page.evaluate(() => window.viraxialExplorerPanel.setCase(2, ['30', '0', '0'], ['10', '20', '30', '2', '3', '4']));
+  await page.selectOption('#explorer [data-role=check-step]', '0');
+  const c = Math.cos(30 * Math.PI / 180).toFixed(4);
+  const fill = async (values) => {
+    const inputs = page.locator('#explorer [data-role=check-grid] input');
+    for (let k = 0; k < 9; ++k) await inputs.nth(k).fill(values[k]);
+    await page.click('#explorer [data-action=check]');
+    return page.evaluate(() => {
+      const p = document.querySelector('#explorer [data-role=check-out]');
+      return { text: p.textContent, right: p.dataset.right,
+               wrong: document.querySelectorAll('#explorer [data-role=check-grid] input.x-wrong').length };
+    });
+  };
+  const transposed = await fill([c, '-0.5', '0', '0.5', c, '0', '0', '0', '1']);
+  assert.match(transposed.text, /traspuesta/);
+  assert.match(transposed.text, /sentido contrario/);
+  assert.equal(transposed.wrong, 2);
+  const right = await fill([c, '0.5', '0', '-0.5', c, '0', '0', '0', '1']);
+  assert.equal(right.right, '1');
+  assert.match(right.text, /^Bien/);
+  await session.context.close();
+});
+
+// ---- Cube, traction and yield against closed forms.
+
+test('the cube, the traction and the yield measures of closed-form states', async () => {
+  const session = await openExplorer();
+  const { page } = session;
+  // Pure shear tau xy = 50 turned 45 degrees about z: sigma x''' = 50, sigma y''' = -50, no shear.
+  await page.evaluate(() => window.viraxialExplorerPanel.setCase(2, ['45', '0', '0'], ['0', '0', '0', '50', '0', '0']));
+  const arrows = (which) => page.evaluate((w) => Object.fromEntries(Array.from(
+      document.querySelectorAll(`#explorer [data-draw=${w}] [data-arrow]`),
+      (t) => [t.dataset.arrow, Number(t.dataset.value)])), which);
+  const old = await arrows('cube-old');
+  assert.deepEqual(Object.keys(old).sort(), ['τxy', 'τyx']);
+  assert.equal(old['τxy'], 50);
+  const turned = await arrows('cube-new');
+  assert.deepEqual(Object.keys(turned).sort(), ["σx'''", "σy'''"]);
+  assert.ok(Math.abs(turned["σx'''"] - 50) < 1e-4 && Math.abs(turned["σy'''"] + 50) < 1e-4, JSON.stringify(turned));
+  await h.screenshotOf(page.locator('#explorer [data-role=cube-card]'), 'explorer-cube.png');
+
+  // Uniaxial 100: on the plane at 45 degrees, sigma n = 50 and |tau| = 50; Tresca and
+  // von Mises 100, safety factors 2.5 with a yield stress of 250.
+  await page.evaluate(() => window.viraxialExplorerPanel.setCase(2, ['0', '0', '0'], ['100', '0', '0', '0', '0', '0']));
+  for (const [i, v] of [['0', '1'], ['1', '1'], ['2', '0']]) await page.fill(`#explorer [data-normal="${i}"]`, v);
+  await page.fill('#explorer [data-role=yield]', '250');
+  const shown = await page.evaluate(() => ({
+    traction: document.querySelector('#explorer [data-role=traction]').textContent,
+    yieldOut: document.querySelector('#explorer [data-role=yield-out]').textContent,
+    plane: document.querySelector('#explorer [data-draw=plane] [data-plane]').dataset.plane,
+    mark: !!document.querySelector('#explorer [data-draw=mohr] [data-mark=n]'),
+  }));
+  assert.match(shown.traction, /σn = n·t50/);
+  assert.match(shown.traction, /\|τ\|50/);
+  assert.match(shown.yieldOut, /Tresca \(σ1 − σ3\)1002\.5/);
+  assert.match(shown.yieldOut, /von Mises1002\.5/);
+  assert.equal(shown.plane, '0.707107 0.707107 0.000000');
+  assert.ok(shown.mark, "the plane's point on Mohr's diagram");
+  await h.screenshotOf(page.locator('#explorer [data-role=traction-card]'), 'explorer-traction.png');
+  await h.screenshotOf(page.locator('#explorer [data-role=mohr-card]'), 'explorer-traction-mohr.png');
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
+// ---- Screenshots: laptop, phone, the steps.
+
+test('the explorer on a laptop and on a phone', async () => {
+  const laptop = await openExplorer();
+  await h.screenshotOf(laptop.page.locator('#explorer'), 'explorer-laptop.png');
+  await h.screenshotOf(laptop.page.locator('#explorer .x-steps'), 'explorer-steps.png');
+  await laptop.context.close();
+  const phone = await openExplorer('', { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
+                                        deviceScaleFactor: 2 });
+  const widths = await phone.page.evaluate(() => ({
+    page: document.documentElement.scrollWidth,
+    explorer: document.querySelector('#explorer').getBoundingClientRect().right,
+    smallest: Math.min(...Array.from(document.querySelectorAll('#explorer input[type=text], #explorer td, #explorer p'),
+                                     (e) => parseFloat(getComputedStyle(e).fontSize))),
+  }));
+  assert.ok(widths.explorer <= 390, `the explorer fits the phone's width (${widths.explorer})`);
+  assert.ok(widths.smallest >= 12, `text of at least 12 px (${widths.smallest})`);
+  await h.screenshotOf(phone.page.locator('#explorer'), 'explorer-phone.png');
+  await phone.context.close();
+});
