@@ -162,7 +162,7 @@ window.ViraxialExplorer = (function () {
     node.textContent = text;
     return node;
   }
-  function arrow(svg, a, b, color, width, name) {
+  function arrow(svg, a, b, color, width, name, middle) {
     const dx = b[0] - a[0];
     const dy = b[1] - a[1];
     const d = Math.hypot(dx, dy);
@@ -177,7 +177,11 @@ window.ViraxialExplorer = (function () {
     el('polygon', { points: `${b[0].toFixed(1)},${b[1].toFixed(1)} ${(b[0] - ux * head + px).toFixed(1)},` +
                     `${(b[1] - uy * head + py).toFixed(1)} ${(b[0] - ux * head - px).toFixed(1)},` +
                     `${(b[1] - uy * head - py).toFixed(1)}`, fill: color }, svg);
-    return name ? label(svg, b[0] + ux * 10 - 4, b[1] + uy * 10 + 4, name, { fill: color, class: 'halo' }) : null;
+    if (!name) return null;
+    // At the end, or beside the middle (where two arrows end at one point).
+    const at = middle ? [(a[0] + b[0]) / 2 + uy * 12 - 8, (a[1] + b[1]) / 2 - ux * 12 + 4]
+                      : [b[0] + ux * 10 - 4, b[1] + uy * 10 + 4];
+    return label(svg, at[0], at[1], name, { fill: color, class: 'halo' });
   }
   const dot = (a, b) => a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
   const add = (a, b) => [a[0] + b[0], a[1] + b[1], a[2] + b[2]];
@@ -233,9 +237,22 @@ window.ViraxialExplorer = (function () {
       label(svg, X(v) - 6, Y(0) + 16 + (i === 1 ? 12 : 0), (extras.strain ? 'ε' : 'σ') + (i + 1), { fill: '#1f5fa8' });
     });
     for (const p of extras.marks) {
-      el('circle', { cx: X(p.at[0]).toFixed(1), cy: Y(p.at[1]).toFixed(1), r: p.r || 4, fill: p.fill,
-                     stroke: p.stroke || p.fill, 'stroke-width': 2, 'data-mark': p.name }, svg);
+      const x = X(p.at[0]);
+      const y = Y(p.at[1]);
+      const r = p.r || 4;
+      const style = { fill: p.fill, stroke: p.stroke || p.fill, 'stroke-width': 2, 'data-mark': p.name };
+      if (p.shape === 'diamond') {
+        el('polygon', { points: `${x},${y - r - 2} ${x + r + 2},${y} ${x},${y + r + 2} ${x - r - 2},${y}`, ...style }, svg);
+      } else if (p.shape === 'square') {
+        el('rect', { x: x - r, y: y - r, width: 2 * r, height: 2 * r, ...style }, svg);
+      } else {
+        el('circle', { cx: x.toFixed(1), cy: y.toFixed(1), r, ...style }, svg);
+      }
       label(svg, X(p.at[0]) + 7, Y(p.at[1]) - 7, p.name, { fill: p.stroke || p.fill, class: 'halo' });
+    }
+    for (const [centre, radius, color] of extras.circles || []) {
+      el('circle', { cx: X(centre).toFixed(2), cy: Y(0).toFixed(2), r: Math.max(0.5, radius * k).toFixed(2),
+                     fill: 'none', stroke: color, 'stroke-dasharray': '5,3', 'stroke-width': 1.5, 'data-circle': 'plane' }, svg);
     }
     for (const line of extras.lines || []) {
       el('line', { x1: X(line[0][0]), y1: Y(line[0][1]), x2: X(line[1][0]), y2: Y(line[1][1]),
@@ -249,7 +266,7 @@ window.ViraxialExplorer = (function () {
     const size = 300;
     svg.textContent = '';
     el('rect', { width: size, height: size, fill: '#fff' }, svg);
-    const cam = camera(size, 0.16);
+    const cam = camera(size, 0.19);
     svg.dataset.components = JSON.stringify(T);
     let big = 0;
     for (const row of T) for (const v of row) big = Math.max(big, Math.abs(v));
@@ -275,18 +292,18 @@ window.ViraxialExplorer = (function () {
       for (let j = 0; j < 3; ++j) {
         const v = T[f.i][j];
         if (!(big > 0) || Math.abs(v) < big * 1e-6) continue;
-        const length = 0.25 + 0.75 * Math.abs(v) / big;
+        const length = 0.35 + 0.65 * Math.abs(v) / big;
         const dir = mul(frame[j], f.s * Math.sign(v) * length);
         const to = cam.at(add(centre, dir));
         const name = j === f.i ? (strain ? 'ε' : 'σ') + names[f.i] : (strain ? 'ε' : 'τ') + names[f.i] + names[j];
-        const tag = arrow(svg, from, to, j === f.i ? '#b03a2e' : '#1f5fa8', 2.2, name);
+        const tag = arrow(svg, from, to, j === f.i ? '#b03a2e' : '#1f5fa8', 2.2, name, j !== f.i);
         if (tag) { tag.setAttribute('data-arrow', name); tag.setAttribute('data-value', String(v)); }
       }
     }
     // The cube's axes.
     for (let a = 0; a < 3; ++a) {
       const from = cam.at([0, 0, 0]);
-      const to = cam.at(mul(frame[a], 2.3));
+      const to = cam.at(mul(frame[a], 1.9));
       el('line', { x1: from[0], y1: from[1], x2: to[0], y2: to[1], stroke: COLOR[a], 'stroke-dasharray': '3,3' }, svg);
       label(svg, to[0] + 3, to[1], names[a], { fill: COLOR[a], 'font-weight': 'bold' });
     }
@@ -317,7 +334,7 @@ window.ViraxialExplorer = (function () {
     const t = d.tractionT;
     const big = Math.max(Math.hypot(...t), 1e-30);
     const k = 1.1 / big;
-    arrow(svg, cam.at([0, 0, 0]), cam.at(n), '#222', 2, 'n');
+    arrow(svg, cam.at([0, 0, 0]), cam.at(mul(n, 1.4)), '#222', 1.4, 'n');
     arrow(svg, cam.at([0, 0, 0]), cam.at(mul(t, k)), '#7d3c98', 2.4, 't');
     arrow(svg, cam.at([0, 0, 0]), cam.at(mul(n, d.tractionNormal * k)), '#b03a2e', 1.6, 'σn');
     arrow(svg, cam.at([0, 0, 0]), cam.at(mul(d.tractionShearVector, k)), '#1f5fa8', 1.6, 'τ');
@@ -417,7 +434,7 @@ window.ViraxialExplorer = (function () {
     <article class="card" data-role="mohr-card"><h3>Círculos de Mohr <span class="x-aid">ayuda</span></h3>
       <svg data-draw="mohr" viewBox="0 0 520 300" role="img" aria-label="Círculos de Mohr del caso"></svg>
       <p class="hint">Puntos negros: planos normales a x, y, z; anillos: a x''', y''', z'''; rombo: el plano de
-        la tracción; cuadrado: el giro plano.</p>
+        la tracción (σn, |τ|); cuadrados verdes: el giro plano, los extremos de un diámetro de su círculo.</p>
       <div class="x-export" data-export="mohr"></div></article>
     <article class="card wide"><h3>Paso a paso</h3>
       <p class="hint">R1, R2, R3 y sus productos son <span class="x-aid">ayuda</span> (doble precisión, con el seno
@@ -662,13 +679,14 @@ window.ViraxialExplorer = (function () {
           : { at: p, name: AXIS[i - 3] + "'''", fill: '#fff', stroke: '#d35400' }));
         const lines2 = [];
         if (kind === 'stress' && d.tractionValid) {
-          marks.push({ at: [d.tractionNormal, d.tractionShear], name: 'n', fill: '#7d3c98', r: 5 });
+          marks.push({ at: [d.tractionNormal, d.tractionShear], name: 'n', fill: '#7d3c98', r: 5, shape: 'diamond' });
         }
         const plane = d.plane;
-        marks.push({ at: [plane[0], plane[2]], name: 'giro', fill: '#117a65', r: 4 });
-        marks.push({ at: [plane[1], -plane[2]], name: '', fill: '#117a65', r: 3 });
+        marks.push({ at: [plane[0], plane[2]], name: 'giro', fill: '#117a65', r: 4, shape: 'square' });
+        marks.push({ at: [plane[1], -plane[2]], name: '', fill: '#117a65', r: 3, shape: 'square' });
         lines2.push([[plane[0], plane[2]], [plane[1], -plane[2]], '#117a65']);
-        drawMohr(q('[data-draw=mohr]'), d, { points: marks.map((m) => m.at), marks, lines: lines2, strain: kind === 'strain' });
+        drawMohr(q('[data-draw=mohr]'), d, { points: marks.map((m) => m.at), marks, lines: lines2,
+                                              circles: [[plane[3], plane[4], '#117a65']], strain: kind === 'strain' });
       }
       fillCheckHint();
     }

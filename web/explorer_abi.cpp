@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -91,13 +92,17 @@ void shortest(float x, char* out) {
     const int power = v == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(v))));
     const int decimals = digits - 1 - power;
     char plain[48];
+    // Below the units: that many decimals; above: the rounded digits and zeros.
     const int n = decimals >= 0 && decimals <= 20 && power < 10
                       ? std::snprintf(plain, sizeof plain, "%.*f", decimals, v)
-                  : power >= 0 && power < 10 ? std::snprintf(plain, sizeof plain, "%.0f", v)
-                                             : -1;
+                  : power >= 0 && power < 10
+                      ? std::snprintf(plain, sizeof plain, "%.0f", std::strtod(general, nullptr))
+                      : -1;
     const bool use_plain = n > 0 && n < VIRAXIAL_EXPLORER_SLOT &&
                            n <= static_cast<int>(std::strlen(general)) + 2 && reads_back(plain, x);
-    std::snprintf(out, VIRAXIAL_EXPLORER_SLOT, "%s", use_plain ? plain : general);
+    const char* chosen = use_plain ? plain : general;
+    const std::size_t length = std::strlen(chosen);  // below the slot: checked above
+    std::memcpy(out, chosen, length + 1);
     return;
   }
 }
