@@ -457,6 +457,7 @@
     },
     runReadingFiles,
     say,
+    readFile: fileBytes,
   };
 
   // ---- The input line for on-screen keyboards.
@@ -505,6 +506,7 @@
         storageFailed();
       }
     }
+    if (explorer) explorer.storageReady();
     run();
   }
   start();

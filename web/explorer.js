@@ -91,6 +91,26 @@ window.ViraxialExplorer = (function () {
         Module._viraxial_explorer_check(step, itype, inAt, stringAt, checkAt);
         return Array.from(Module.HEAP32.subarray(checkAt >> 2, (checkAt >> 2) + L.check.size));
       },
+      // Angles.txt and Tensor.txt (bytes) as the program reads them: a run's values, or null.
+      files(angles, tensor) {
+        const put = (bytes) => {
+          const at = Module._malloc(bytes.length + 1);
+          Module.HEAPU8.set(bytes, at);
+          Module.HEAPU8[at + bytes.length] = 0;
+          return at;
+        };
+        const a = put(angles.subarray(0, 1 << 16));
+        const t = put(tensor.subarray(0, 1 << 16));
+        const out = Module._malloc(4 * (L.files.size + 1));
+        try {
+          if (Module._viraxial_explorer_files(a, t, out, out + 4) !== 1) return null;
+          const v = Array.from(Module.HEAPF32.subarray((out + 4) >> 2, ((out + 4) >> 2) + L.files.size));
+          return { itype: Module.HEAP32[out >> 2], angles: v.slice(L.files.angles, L.files.angles + 3),
+                   force: v.slice(L.files.force, L.files.force + 3), tensor: v.slice(L.files.tensor, L.files.tensor + 9) };
+        } finally {
+          for (const at of [a, t, out]) Module._free(at);
+        }
+      },
       dispose() {
         for (const at of [inAt, optionsAt, numbersAt, textsAt, checkAt, valueAt, stringAt]) Module._free(at);
       },
@@ -1008,11 +1028,24 @@ window.ViraxialExplorer = (function () {
         const Module = page.module();
         if (!Module || state.api) return;
         state.api = bridge(Module);
-        if (openLink(location.hash)) return;
+        if (openLink(location.hash)) { state.fromLink = true; return; }
         const run = page.lastRun();
         if (run) takeRun(run);
         else setCase(2, ['30', '45', '60'], ['10', '20', '30', '2', '3', '4']);
         state.edited = false;
+      },
+      // The browser's storage is read: with no run in this visit, no link and nothing
+      // changed, the explorer takes the last run's values from Angles.txt and Tensor.txt.
+      storageReady() {
+        if (!state.api || state.edited || state.fromLink || page.lastRun()) return;
+        const angles = page.readFile('Angles.txt');
+        const tensor = page.readFile('Tensor.txt');
+        if (!angles || !tensor) return;
+        const run = state.api.files(angles, tensor);
+        if (run) {
+          takeRun(run);
+          message.textContent = 'El explorador empieza con los datos que guardó la última ejecución (Angles.txt y Tensor.txt).';
+        }
       },
       // A run's report is complete: the explorer follows it unless the student changed a field.
       reportComplete() {

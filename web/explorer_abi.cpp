@@ -264,6 +264,20 @@ VIRAXIAL_EXPLORER_EXPORT int viraxial_explorer_check(int step, int itype, const 
   return 0;
 }
 
+VIRAXIAL_EXPLORER_EXPORT int viraxial_explorer_files(const char* angles, const char* tensor,
+                                                     int* itype, float* values) {
+  if (angles == nullptr || tensor == nullptr || itype == nullptr || values == nullptr) return -1;
+  explorer::Case c;
+  if (!explorer::read_files(angles, tensor, c)) return 0;
+  *itype = c.ITYPE;
+  values[VIRAXIAL_EXPLORER_FILES_ANGLES] = c.TETA;
+  values[VIRAXIAL_EXPLORER_FILES_ANGLES + 1] = c.BETA;
+  values[VIRAXIAL_EXPLORER_FILES_ANGLES + 2] = c.PSI;
+  for (int i = 0; i < 3; ++i) values[VIRAXIAL_EXPLORER_FILES_FORCE + i] = c.FVEC.v[i];
+  for (int k = 0; k < 9; ++k) values[VIRAXIAL_EXPLORER_FILES_TENSOR + k] = c.TENS.m[k];
+  return 1;
+}
+
 namespace {
 
 struct Field {
@@ -342,6 +356,11 @@ constexpr Field kCheck[] = {{"count", VIRAXIAL_CHECK_COUNT}, {"marks", VIRAXIAL_
                             {"slips", VIRAXIAL_CHECK_SLIPS}, {"orders", VIRAXIAL_CHECK_ORDERS},
                             {"size", VIRAXIAL_CHECK_SIZE}};
 
+constexpr Field kFiles[] = {{"angles", VIRAXIAL_EXPLORER_FILES_ANGLES},
+                            {"force", VIRAXIAL_EXPLORER_FILES_FORCE},
+                            {"tensor", VIRAXIAL_EXPLORER_FILES_TENSOR},
+                            {"size", VIRAXIAL_EXPLORER_FILES_SIZE}};
+
 struct Group {
   const char* name;
   const Field* fields;
@@ -353,7 +372,8 @@ constexpr Group group(const char* name, const Field (&fields)[N]) {
 }
 constexpr Group kGroups[] = {group("in", kIn),       group("options", kOptions),
                              group("texts", kTexts), group("numbers", kNumbers),
-                             group("field", kField), group("check", kCheck)};
+                             group("field", kField), group("check", kCheck),
+                             group("files", kFiles)};
 
 char g_layout[4096];
 

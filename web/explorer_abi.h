@@ -8,6 +8,8 @@
 //                                           number forms, and the aids beside it
 //   viraxial_explorer_check(step, itype, in, typed, out)
 //                                           a step worked by hand against the program's
+//   viraxial_explorer_files(angles, tensor, itype, values)
+//                                           Angles.txt and Tensor.txt as the program reads them
 //   viraxial_explorer_layout()              the layouts below, as JSON text
 //
 // Every value the report prints comes from the program's routines: the angles' radians
@@ -142,6 +144,15 @@ enum {
   VIRAXIAL_CHECK_SIZE = 14
 };
 
+// The case of viraxial_explorer_files, VIRAXIAL_EXPLORER_FILES_SIZE floats, as a run
+// holds it: TETA, BETA, PSI; the force; the tensor column by column (tensorial shears).
+enum {
+  VIRAXIAL_EXPLORER_FILES_ANGLES = 0,
+  VIRAXIAL_EXPLORER_FILES_FORCE = 3,
+  VIRAXIAL_EXPLORER_FILES_TENSOR = 6,
+  VIRAXIAL_EXPLORER_FILES_SIZE = 15
+};
+
 // Reads a field's text (zero-terminated) by the program's free-form reader, as the
 // dialogue reads a typed value; writes *value for OK and MORE. Returns a
 // VIRAXIAL_FIELD_* status, or -1 for a null pointer.
@@ -162,6 +173,12 @@ int viraxial_explore(int itype, const float* in, const double* options, double* 
 // characters (an empty text for a number not typed). Returns 0, or -1 for a null
 // pointer, another type or another step.
 int viraxial_explorer_check(int step, int itype, const float* in, const char* typed, int* out);
+
+// The texts of Angles.txt and Tensor.txt (zero-terminated) read by the program's own
+// statements; *itype and values as above. Returns 1 when both read as the program would
+// read them and the type is 1, 2 or 3; 0 otherwise (nothing written); -1 for a null
+// pointer.
+int viraxial_explorer_files(const char* angles, const char* tensor, int* itype, float* values);
 
 // The layouts of this header as one JSON object: {"in": {...}, "options": {...},
 // "texts": {...}, "numbers": {...}, "field": {...}, "check": {...}}, names in lower

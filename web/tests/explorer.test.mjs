@@ -30,6 +30,13 @@ async function openExplorer(hash = '', options = {}) {
   return session;
 }
 
+// The window's view with the element at its top.
+async function viewportAt(page, selector, name) {
+  await page.evaluate((s) => document.querySelector(s).scrollIntoView({ block: 'start' }), selector);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  return h.screenshot(page, name);
+}
+
 // ---- Random cases, as a student would type them.
 
 function generator(seed) {
@@ -252,7 +259,7 @@ test('a case round-trips through the link exactly, and opening it offers to run 
   assert.deepEqual(opened.texts, texts);
   assert.equal(opened.kind, '3');
   assert.match(opened.offer, /Este enlace trae un caso/);
-  await h.screenshotOf(other.page.locator('#explorer'), 'explorer-link.png');
+  await viewportAt(other.page, '#explorer', 'explorer-link.png');
   assert.deepEqual(other.problems, []);
   assert.deepEqual(h.networkSinceLoad(other).filter((u) => !u.startsWith(h.pageUrl)), []);
   await other.context.close();
@@ -381,7 +388,7 @@ test('the cube, the traction and the yield measures of closed-form states', asyn
 
 test('the explorer on a laptop and on a phone', async () => {
   const laptop = await openExplorer();
-  await h.screenshotOf(laptop.page.locator('#explorer'), 'explorer-laptop.png');
+  await viewportAt(laptop.page, '#explorer', 'explorer-laptop.png');
   await h.screenshotOf(laptop.page.locator('#explorer .x-steps'), 'explorer-steps.png');
   await laptop.context.close();
   const phone = await openExplorer('', { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
@@ -394,6 +401,62 @@ test('the explorer on a laptop and on a phone', async () => {
   }));
   assert.ok(widths.explorer <= 390, `the explorer fits the phone's width (${widths.explorer})`);
   assert.ok(widths.smallest >= 12, `text of at least 12 px (${widths.smallest})`);
-  await h.screenshotOf(phone.page.locator('#explorer'), 'explorer-phone.png');
+  await viewportAt(phone.page, '#explorer', 'explorer-phone.png');
+  await viewportAt(phone.page, '#explorer .x-printed', 'explorer-phone-printed.png');
   await phone.context.close();
+});
+
+// ---- The explorer follows the console, and starts from the last run's files.
+
+test('the explorer takes the case of a run at its report, and after a reload from Angles.txt and Tensor.txt',
+     async () => {
+  const session = await openExplorer();
+  const { page } = session;
+  const STRAIN = ['N', '30', '45', '60', 'S', 'N', '3', '0.001 0.002 0.003', '0.004 0.005 0.006', 'S'];
+  await h.typeLines(page, STRAIN);
+  await page.waitForFunction(() => document.querySelector('#explorer [data-field=c3]').value === '0.004');
+  const fields = () => page.evaluate(() => ({
+    kind: document.querySelector('#explorer input[name=x-kind]:checked').value,
+    values: Array.from(document.querySelectorAll('#explorer [data-field^=a], #explorer [data-field^=c]'), (i) => i.value),
+    texts: window.viraxialExplorer.texts,
+  }));
+  const seen = await fields();
+  assert.equal(seen.kind, '3');
+  assert.deepEqual(seen.values, ['30', '45', '60', '0.001', '0.002', '0.003', '0.004', '0.005', '0.006']);
+  // Every field the run's report printed, as the explorer prints it.
+  const report = reportFields(Buffer.from(await page.evaluate(() => window.viraxialOutput)), 3);
+  const layout = await page.evaluate(() => window.viraxialExplorerPanel.state.api.L.texts);
+  for (const [name, values] of Object.entries(report)) {
+    values.forEach((v, i) => assert.equal(seen.texts[layout[name] + i], v, `${name}[${i}]`));
+  }
+  await h.typeLines(page, ['']);
+  await h.waitForEnd(page);
+  await h.load(session, true);
+  await page.waitForFunction(() => window.viraxialExplorer && window.viraxialExplorer.texts);
+  const again = await fields();
+  assert.deepEqual(again, seen);
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
+// ---- Export of the drawings.
+
+test('each drawing downloads as SVG and as PNG', async () => {
+  const session = await openExplorer();
+  const { page } = session;
+  for (const name of ['mohr', 'plane', 'cube-old', 'cube-new']) {
+    const box = page.locator(`#explorer [data-export="${name}"] button`);
+    const [svg] = await Promise.all([page.waitForEvent('download'), box.nth(0).click()]);
+    assert.equal(svg.suggestedFilename(), `viraxial-${name}.svg`);
+    const text = fs.readFileSync(await svg.path(), 'utf8');
+    assert.match(text, /^<svg [^>]*xmlns="http:\/\/www\.w3\.org\/2000\/svg"/);
+    assert.match(text, /<\/svg>$/);
+    const [png] = await Promise.all([page.waitForEvent('download'), box.nth(1).click()]);
+    assert.equal(png.suggestedFilename(), `viraxial-${name}.png`);
+    const bytes = fs.readFileSync(await png.path());
+    assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+    assert.ok(bytes.readUInt32BE(16) >= 600, 'drawn at twice its size');
+  }
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
 });
