@@ -10,10 +10,13 @@
 // window.viraxialWaits counts the reads of the keyboard begun so far, and
 // window.viraxialWaiting tells whether the program waits for a line now.
 //
-// Once a run's report is complete, the drawings (web/drawings.js) show what
-// it computed, with the module's own functions; their button "Ejecutar con
-// estos ángulos" saves the angles to the principal axes in Angles.txt and
-// starts another run.
+// The panels beside the terminal are the sections of index.html marked
+// data-panel="NAME": window[NAME].create(root, page) makes each in its root,
+// with the page's services (page below); the page tells each of every run:
+// runStarted(), reportComplete(Module) once the module says the run's report
+// is complete (true when the panel drew something to look at), runEnded().
+// The drawings (web/drawings.js) are one: what the run computed, with the
+// module's own functions (web/abi.h).
 'use strict';
 
 (function () {
@@ -272,7 +275,7 @@
 
   // ---- The host the module's platform layer calls.
 
-  let drawings = null;
+  const panels = [];
   const main = document.querySelector('main');
 
   window.viraxialOutput = [];
@@ -280,6 +283,7 @@
   window.viraxialStatus = null;
   window.viraxialWaits = 0;
   window.viraxialWaiting = false;
+  window.viraxialReports = 0;
 
   const host = {
     writeConsole(fd, bytes) {
@@ -288,14 +292,6 @@
       term.write(utf8.encode(latin1(bytes)));
     },
     readKeyboard(limit) {
-      // Once the report is complete (at the pause), the drawings of the run.
-      if (drawings) {
-        try {
-          if (drawings.poll(Module)) drawingsShown();
-        } catch (error) {
-          say('No se pudieron dibujar los resultados: ' + error, true);
-        }
-      }
       window.viraxialWaits += 1;
       if (window.viraxialFirstWait === undefined) window.viraxialFirstWait = performance.now();
       if (keyboard.rest) {
@@ -315,6 +311,20 @@
     },
     refreshFiles,
     persistFiles,
+    // The run's report is complete, on the console and in answer.txt.
+    reportComplete() {
+      window.viraxialReports += 1;
+      keyboard.atPause = true;
+      let drawn = false;
+      for (const panel of panels) {
+        try {
+          if (panel.reportComplete && panel.reportComplete(Module)) drawn = true;
+        } catch (error) {
+          say('No se pudieron dibujar los resultados: ' + error, true);
+        }
+      }
+      if (drawn) drawingsShown();
+    },
     refuseCommand() {
       say('En el navegador no se pueden ejecutar órdenes: la línea no se ejecutó. ' +
           'Pulse Intro en una línea vacía para terminar.', true);
@@ -343,7 +353,7 @@
     window.viraxialStatus = null;
     ended.hidden = true;
     if (message) say(message); else if (stored) say('');
-    if (drawings) drawings.runStarted();
+    for (const panel of panels) if (panel.runStarted) panel.runStarted();
     term.focus();
     let status;
     try {
@@ -361,15 +371,19 @@
     window.viraxialStatus = status;
     exitStatus.textContent = 'El programa terminó con el estado de salida ' + describe(status) + '.';
     ended.hidden = false;
-    try {
-      if (drawings && drawings.runEnded(Module) === 'drawn') {
-        layOutDrawings();
-        if (stored && statusLine.textContent.startsWith('Los dibujos')) {
-          say('Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución».');
-        }
+    let drawn = false;
+    for (const panel of panels) {
+      try {
+        if (panel.runEnded && panel.runEnded(Module) === 'drawn') drawn = true;
+      } catch (error) {
+        say('No se pudieron dibujar los resultados: ' + error, true);
       }
-    } catch (error) {
-      say('No se pudieron dibujar los resultados: ' + error, true);
+    }
+    if (drawn) {
+      layOutDrawings();
+      if (stored && statusLine.textContent.startsWith('Los dibujos')) {
+        say('Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución».');
+      }
     }
   }
 
@@ -384,38 +398,34 @@
 
   function drawingsShown() {
     layOutDrawings();
-    keyboard.atPause = true;
-    if (explorer) explorer.reportComplete();
     if (stored) {
       say('Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución». ' +
           'Pulse Intro en la consola para terminar la ejecución.');
     }
   }
 
-  // The angles to the principal axes, saved where the program reads them, and
-  // a new run. Written exactly: each angle as the single-precision value the
-  // program will read, in the shortest decimal that gives that value back.
-  async function runToPrincipalAxes() {
-    if (!Module || keyboard.running || !drawings) return;
-    const angles = drawings.principalAngles();
-    if (!angles) return;
+  // Angles saved where the program reads them, and a new run. Written
+  // exactly: each angle as the single-precision value the program will read,
+  // in the shortest decimal that gives that value back.
+  async function runWithAngles(angles, message) {
+    if (!Module || keyboard.running) return;
     const line = angles.map((a) => String(Math.fround(a))).join(' ') + '\r\n';
     const bytes = utf8.encode(line);
     await refreshFiles();
     await serial(async () => { Module.FS.writeFile(FOLDER + '/Angles.txt', bytes); unsaved = true; });
     await persistFiles();
-    run('Se guardaron en Angles.txt los ángulos que llevan x-y-z a los ejes principales. ' +
-        'Responda S a «LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO?» y a la confirmación; ' +
-        'para el mismo tensor, S a «SE DEFINIRA EL TENSOR DESDE UN ARCHIVO?» y a la confirmación.');
+    run(message);
   }
-  document.getElementById('principal-run').addEventListener('click', runToPrincipalAxes);
+
+  // What the page offers its panels.
+  const page = { say, runWithAngles, module: () => Module, readFile: fileBytes, runReadingFiles };
+
   runAgain.addEventListener('click', () => { if (!keyboard.running) run(); });
 
   // ---- The explorer (web/explorer.js): its case saved where the program reads
   // it, and a run that reads both files (S to each file question and confirmation,
   // typed ahead). A run at its pause is ended first (an empty line); one still at
   // its first question takes the answers; any other run is left to the student.
-  let explorer = null;
   let currentRun = null;
   const READ_BOTH_FILES = ['S', 'S', 'S', 'S'];
   async function runReadingFiles(files, message) {
@@ -442,23 +452,7 @@
     else say(message);
     for (const answer of READ_BOTH_FILES) typed(answer + '\r');
   }
-  const explorerPage = {
-    module: () => Module,
-    lastRun() {
-      if (!Module) return null;
-      const at = Module._malloc(64);
-      try {
-        if (Module._viraxial_last_run(at, at + 4) !== 1) return null;
-        const v = Array.from(Module.HEAPF32.subarray((at + 4) >> 2, ((at + 4) >> 2) + 15));
-        return { itype: Module.HEAP32[at >> 2], angles: v.slice(0, 3), force: v.slice(3, 6), tensor: v.slice(6, 15) };
-      } finally {
-        Module._free(at);
-      }
-    },
-    runReadingFiles,
-    say,
-    readFile: fileBytes,
-  };
+
 
   // ---- The input line for on-screen keyboards.
 
@@ -479,12 +473,11 @@
       say('No se pudo cargar el programa: ' + error, true);
       return;
     }
-    drawings = window.ViraxialDrawings.create();
-    const explorerRoot = document.getElementById('explorer');
-    if (explorerRoot && window.ViraxialExplorer) {
-      explorer = window.ViraxialExplorer.create(explorerRoot, explorerPage);
-      explorer.activate();
-    }
+    window.viraxialModule = Module;
+    window.viraxialLayout = JSON.parse(Module.UTF8ToString(Module._viraxial_layout()));
+    document.querySelectorAll('[data-panel]').forEach((root) => {
+      panels.push(window[root.dataset.panel].create(root, page));
+    });
     const FS = Module.FS;
     FS.mkdir(FOLDER);
     // Without IndexedDB, Emscripten's IDBFS would stop the module: the
@@ -506,7 +499,7 @@
         storageFailed();
       }
     }
-    if (explorer) explorer.storageReady();
+    for (const panel of panels) if (panel.storageReady) panel.storageReady();
     run();
   }
   start();

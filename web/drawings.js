@@ -11,6 +11,13 @@
 // The axes of a rotation part-way (for its arc and the animation) are the
 // module's too: the frames of the angles TETA·t, then BETA·t, then PSI·t.
 //
+// The page (app.js) makes the panel with create(root, page) for its section
+// (data-panel="ViraxialDrawings" in index.html) and tells it of each run:
+// runStarted(), reportComplete(Module) when the host says the report is
+// complete, runEnded(); page.runWithAngles(angles, message) saves angles to
+// Angles.txt and starts a run. Every offset into the module's results comes by
+// name from viraxial_layout() (web/abi.h).
+//
 // For tests and the developer console: the SVG #axes-view carries data-dcm,
 // the final axes x''', y''', z''' as drawn (rows, in x-y-z), and data-step;
 // #principal carries data-values and data-angles; #mohr-view data-circles and
@@ -31,53 +38,65 @@ window.ViraxialDrawings = (function () {
   const DEG = Math.PI / 180;
   const START_VIEW = { az: 40, el: 25 };
 
-  // ---- The module's entry points, with arrays in its memory.
+  // ---- The module's entry points (web/abi.h), with arrays in its memory. The
+  // offsets of every result come by name from the module (viraxial_layout).
+
+  function layoutOf(Module) {
+    return JSON.parse(Module.UTF8ToString(Module._viraxial_layout()));
+  }
 
   function bridge(Module) {
-    const base = Module._malloc(1024);
-    const F = base;         // 32 floats
-    const D = base + 128;   // 64 doubles
-    const I = base + 640;   // one integer
-    const T = base + 656;   // the text of one number
+    const L = layoutOf(Module);
+    const floats = 2 * Math.max(L.lastRun.size, 12);
+    const doubles = Math.max(L.principal.size, L.frames.size, L.force.size);
+    const base = Module._malloc(4 * floats + 8 * doubles + 8 + L.e12.size + 8);
+    const F = base;                          // floats: the values passed in
+    const D = F + 4 * floats;                // doubles: a result
+    const I = D + 8 * doubles;               // one integer
+    const T = I + 8;                         // the text of one number
     const put = (at, values) => Module.HEAPF32.set(values, at >> 2);
-    const doubles = (n) => Array.from(Module.HEAPF64.subarray(D >> 3, (D >> 3) + n));
+    const read = (n) => Array.from(Module.HEAPF64.subarray(D >> 3, (D >> 3) + n));
     return {
+      layout: L,
       lastRun() {
         if (Module._viraxial_last_run(I, F) !== 1) return null;
-        const v = Array.from(Module.HEAPF32.subarray(F >> 2, (F >> 2) + 15));
-        return { itype: Module.HEAP32[I >> 2], angles: v.slice(0, 3), force: v.slice(3, 6),
-                 tensor: v.slice(6, 15) };
+        const v = Array.from(Module.HEAPF32.subarray(F >> 2, (F >> 2) + L.lastRun.size));
+        const at = L.lastRun;
+        return { itype: Module.HEAP32[I >> 2], angles: v.slice(at.angles, at.angles + 3),
+                 force: v.slice(at.force, at.force + 3), tensor: v.slice(at.tensor, at.tensor + 9) };
       },
       frames(angles) {
         put(F, angles);
         const status = Module._viraxial_frames(F, D);
-        return { status, out: doubles(45) };
+        return { status, out: read(L.frames.size) };
       },
       principal(tensor, angles) {
         put(F, angles);
         put(F + 12, tensor);
         const status = Module._viraxial_principal(F + 12, F, D);
-        return { status, out: doubles(39) };
+        return { status, out: read(L.principal.size) };
       },
       force(force, angles) {
         put(F, angles);
         put(F + 12, force);
         const status = Module._viraxial_force(F + 12, F, D);
-        return { status, out: doubles(7) };
+        return { status, out: read(L.force.size) };
       },
       e12(x) {
         Module._viraxial_format_e12_6(x, T);
-        return Module.UTF8ToString(T, 12);
+        return Module.UTF8ToString(T, L.e12.width);
       },
     };
   }
 
-  // Axis a of frame s from the 45 numbers of viraxial_frames.
-  const axisOf = (out, s, a) => out.slice(9 * s + 3 * a, 9 * s + 3 * a + 3);
-  const frameOf = (out, s) => [0, 1, 2].map((a) => axisOf(out, s, a));
+  // Axis a of frame s from the result of viraxial_frames.
+  const axisOf = (L, out, s, a) => out.slice(L.frames.frame * s + 3 * a,
+                                             L.frames.frame * s + 3 * a + 3);
+  const frameOf = (L, out, s) => [0, 1, 2].map((a) => axisOf(L, out, s, a));
 
   // Everything the drawings show, from the module.
   function compute(api) {
+    const L = api.layout;
     const last = api.lastRun();
     if (!last) return null;
     const [teta, beta, psi] = last.angles;
@@ -86,8 +105,8 @@ window.ViraxialDrawings = (function () {
     const data = {
       last,
       kind: last.itype === 1 ? 'force' : last.itype === 2 ? 'stress' : 'strain',
-      frames: [0, 1, 2, 3].map((s) => frameOf(f.out, s)),
-      dcm: [0, 1, 2].map((i) => f.out.slice(36 + 3 * i, 39 + 3 * i)),
+      frames: [0, 1, 2, 3].map((s) => frameOf(L, f.out, s)),
+      dcm: [0, 1, 2].map((i) => f.out.slice(L.frames.dcm + 3 * i, L.frames.dcm + 3 * i + 3)),
       samples: [null],
       text: {},
     };
@@ -98,7 +117,7 @@ window.ViraxialDrawings = (function () {
         const t = k / SAMPLES;
         const angles = s === 1 ? [t * teta, 0, 0] : s === 2 ? [teta, t * beta, 0]
                                                             : [teta, beta, t * psi];
-        list.push(frameOf(api.frames(angles).out, s));
+        list.push(frameOf(L, api.frames(angles).out, s));
       }
       data.samples.push(list);
     }
@@ -107,23 +126,28 @@ window.ViraxialDrawings = (function () {
     data.text.dcm = data.dcm.map((row) => row.map(e));
     if (data.kind === 'force') {
       const g = api.force(last.force, last.angles).out;
-      data.force = { old: g.slice(0, 3), new: g.slice(3, 6), magnitude: g[6] };
+      const at = L.force;
+      data.force = { old: g.slice(at.old, at.old + 3), new: g.slice(at.new, at.new + 3),
+                     magnitude: g[at.magnitude] };
       data.text.force = { old: data.force.old.map(e), new: data.force.new.map(e),
-                          magnitude: e(g[6]) };
+                          magnitude: e(data.force.magnitude) };
     } else {
       const p = api.principal(last.tensor, last.angles);
       if (p.status !== 0) return { last, failed: true };
       const o = p.out;
-      const pair = (at) => ({ normal: o[at], shear: o[at + 1] });
+      const at = L.principal;
+      const pair = (i) => ({ normal: o[i], shear: o[i + 1] });
       data.principal = {
-        values: o.slice(0, 3),
-        axes: [0, 1, 2].map((k) => o.slice(3 + 3 * k, 6 + 3 * k)),
-        maxShear: o[12], gammaMax: o[13], vonMises: o[14], octNormal: o[15], octShear: o[16],
-        circles: [0, 1, 2].map((k) => ({ centre: o[17 + 2 * k], radius: o[18 + 2 * k] })),
-        oldPoints: [0, 1, 2].map((k) => pair(23 + 2 * k)),
-        newPoints: [0, 1, 2].map((k) => pair(29 + 2 * k)),
-        angles: o.slice(35, 38),
-        quarterTurn: o[38] === 1,
+        values: o.slice(at.values, at.values + 3),
+        axes: [0, 1, 2].map((k) => o.slice(at.axes + 3 * k, at.axes + 3 * k + 3)),
+        maxShear: o[at.maxShear], gammaMax: o[at.gammaMax], vonMises: o[at.vonMises],
+        octNormal: o[at.octahedralNormal], octShear: o[at.octahedralShear],
+        circles: [0, 1, 2].map((k) => ({ centre: o[at.circles + 2 * k],
+                                         radius: o[at.circles + 2 * k + 1] })),
+        oldPoints: [0, 1, 2].map((k) => pair(at.points + 2 * k)),
+        newPoints: [0, 1, 2].map((k) => pair(at.newPoints + 2 * k)),
+        angles: o.slice(at.angles, at.angles + 3),
+        quarterTurn: o[at.quarterTurn] === 1,
       };
       const q = data.principal;
       data.text.principal = {
@@ -449,17 +473,20 @@ window.ViraxialDrawings = (function () {
     return t;
   }
 
-  function create(options) {
-    const section = document.getElementById('drawings');
-    const axesView = document.getElementById('axes-view');
-    const stepsView = document.getElementById('steps-view');
-    const slider = document.getElementById('step-slider');
-    const previous = document.getElementById('step-previous');
-    const next = document.getElementById('step-next');
-    const animate = document.getElementById('step-animate');
-    const resetView = document.getElementById('view-reset');
-    const showPrincipal = document.getElementById('show-principal');
-    const caption = document.getElementById('step-caption');
+  // The panel in its root element (the section #drawings of index.html, or a
+  // copy of it): every part is found inside the root, by its id there.
+  function create(root, page) {
+    const find = (id) => root.querySelector('#' + id);
+    const section = root;
+    const axesView = find('axes-view');
+    const stepsView = find('steps-view');
+    const slider = find('step-slider');
+    const previous = find('step-previous');
+    const next = find('step-next');
+    const animate = find('step-animate');
+    const resetView = find('view-reset');
+    const showPrincipal = find('show-principal');
+    const caption = find('step-caption');
     const view = { ...START_VIEW };
     let data = null;
     let step = 3;
@@ -556,34 +583,26 @@ window.ViraxialDrawings = (function () {
       timer = requestAnimationFrame(frame);
     }
 
-    previous.addEventListener('click', () => go(step - 1));
-    next.addEventListener('click', () => go(step + 1));
-    slider.addEventListener('input', () => go(Number(slider.value)));
-    animate.addEventListener('click', play);
-    resetView.addEventListener('click', () => { Object.assign(view, START_VIEW); if (data) drawAll(); });
-    showPrincipal.addEventListener('change', () => { if (data) drawAll(); });
 
     // Dragging a view turns every view.
     function draggable(svg) {
       let from = null;
-      svg.addEventListener('pointerdown', (event) => {
+      listen(svg, 'pointerdown', (event) => {
         from = { x: event.clientX, y: event.clientY, az: view.az, el: view.el };
         svg.setPointerCapture(event.pointerId);
       });
-      svg.addEventListener('pointermove', (event) => {
+      listen(svg, 'pointermove', (event) => {
         if (!from || !data) return;
         view.az = from.az - (event.clientX - from.x) * 0.5;
         view.el = Math.max(-89, Math.min(89, from.el + (event.clientY - from.y) * 0.5));
         drawAll();
       });
       const end = () => { from = null; };
-      svg.addEventListener('pointerup', end);
-      svg.addEventListener('pointercancel', end);
+      listen(svg, 'pointerup', end);
+      listen(svg, 'pointercancel', end);
     }
-    draggable(axesView);
-    stepsView.querySelectorAll('svg').forEach(draggable);
     // The arrow keys turn the view too, 10 degrees a press.
-    axesView.addEventListener('keydown', (event) => {
+    function turnByKey(event) {
       const turns = { ArrowLeft: [10, 0], ArrowRight: [-10, 0], ArrowUp: [0, -10], ArrowDown: [0, 10] };
       const turn = turns[event.key];
       if (!turn || !data) return;
@@ -591,27 +610,27 @@ window.ViraxialDrawings = (function () {
       view.az += turn[0];
       view.el = Math.max(-89, Math.min(89, view.el + turn[1]));
       drawAll();
-    });
+    }
 
     function fillTables() {
       const t = data.text;
-      const dcmTable = document.getElementById('dcm-table');
+      const dcmTable = find('dcm-table');
       dcmTable.replaceChildren(table(t.dcm.map((row, i) => [axisName(i, 3)].concat(row)),
                                      ['', 'x', 'y', 'z']));
-      const force = document.getElementById('force');
-      const principal = document.getElementById('principal');
-      const mohr = document.getElementById('mohr');
+      const force = find('force');
+      const principal = find('principal');
+      const mohr = find('mohr');
       force.hidden = data.kind !== 'force';
       principal.hidden = data.kind === 'force';
       mohr.hidden = data.kind === 'force';
       showPrincipal.parentElement.hidden = data.kind === 'force';
       if (data.kind === 'force') {
-        document.getElementById('force-table').replaceChildren(table([
+        find('force-table').replaceChildren(table([
           ['F' + 'x', t.force.old[0], t.force.new[0]],
           ['F' + 'y', t.force.old[1], t.force.new[1]],
           ['F' + 'z', t.force.old[2], t.force.new[2]],
         ], ['componente', 'en x-y-z (Fx, Fy, Fz)', "en x'''-y'''-z''' (Fx''', Fy''', Fz''')"]));
-        document.getElementById('force-magnitude').textContent =
+        find('force-magnitude').textContent =
             `Magnitud |F| = ${t.force.magnitude.trim()} (la del informe, de las componentes en x'''-y'''-z''').`;
         return;
       }
@@ -619,12 +638,12 @@ window.ViraxialDrawings = (function () {
       const q = data.principal;
       const p = t.principal;
       const sym = strain ? 'ε' : 'σ';
-      document.getElementById('principal-title').textContent =
+      find('principal-title').textContent =
           strain ? 'Deformaciones y ejes principales' : 'Tensiones y ejes principales';
-      document.getElementById('principal-note').textContent = strain
+      find('principal-note').textContent = strain
           ? 'Con las componentes tensoriales del tensor de deformaciones: ε = γ/2 fuera de la diagonal.'
           : '';
-      document.getElementById('principal-table').replaceChildren(table(
+      find('principal-table').replaceChildren(table(
           [0, 1, 2].map((k) => [`${sym}${k + 1}, n${k + 1}`, p.values[k]].concat(p.axes[k])),
           ['', 'valor principal', 'n: x', 'n: y', 'n: z']));
       const measures = strain
@@ -633,23 +652,23 @@ window.ViraxialDrawings = (function () {
              ['σVM (tensión equivalente de von Mises)', p.vonMises],
              ['σoct (tensión normal octaédrica)', p.octNormal],
              ['τoct (tensión cortante octaédrica)', p.octShear]];
-      document.getElementById('measures-table').replaceChildren(table(measures));
-      document.getElementById('principal-angles').replaceChildren(table(
+      find('measures-table').replaceChildren(table(measures));
+      find('principal-angles').replaceChildren(table(
           ANGLE.map((name, i) => [name, p.angles[i]]), ['', 'grados']));
-      document.getElementById('quarter-turn').textContent = q.quarterTurn
+      find('quarter-turn').textContent = q.quarterTurn
           ? 'Aquí BETA = ±90: se aplicó esa regla (PSI = 0).' : '';
-      const principalEl = document.getElementById('principal');
+      const principalEl = find('principal');
       principalEl.dataset.values = JSON.stringify(q.values);
       principalEl.dataset.axes = JSON.stringify(q.axes);
       principalEl.dataset.angles = JSON.stringify(q.angles);
-      document.getElementById('mohr-title').textContent = strain
+      find('mohr-title').textContent = strain
           ? 'Círculos de Mohr de las deformaciones (ε, γ/2)' : 'Círculos de Mohr (σ, τ)';
-      const mohrView = document.getElementById('mohr-view');
+      const mohrView = find('mohr-view');
       drawMohr(mohrView, data, 560, 330);
       mohrView.dataset.circles = JSON.stringify(q.circles);
       mohrView.dataset.points = JSON.stringify({ old: q.oldPoints, new: q.newPoints });
       const plane = (name) => `plano normal a ${name}`;
-      document.getElementById('mohr-table').replaceChildren(table(
+      find('mohr-table').replaceChildren(table(
           [0, 1, 2].map((i) => [plane(AXIS[i])].concat(p.oldPoints[i]))
               .concat([0, 1, 2].map((i) => [plane(AXIS[i] + "'''")].concat(p.newPoints[i]))),
           ['', strain ? 'ε (normal)' : 'σ (normal)', strain ? 'γ/2 (cortante)' : 'τ (cortante)']));
@@ -657,9 +676,10 @@ window.ViraxialDrawings = (function () {
 
     let api = null;
     let apiOf = null;
+    const listeners = [];
 
-    const title = document.getElementById('drawings-title');
-    const runButton = document.getElementById('principal-run');
+    const title = find('drawings-title');
+    const runButton = find('principal-run');
 
     let fresh = false;   // what is drawn is the current run's
 
@@ -669,7 +689,7 @@ window.ViraxialDrawings = (function () {
       window.viraxialDrawings = data;
       title.textContent = 'Dibujos de esta ejecución';
       section.hidden = false;
-      document.getElementById('drawings-kind').textContent =
+      find('drawings-kind').textContent =
           data.kind === 'force' ? 'un vector de fuerza'
               : data.kind === 'stress' ? 'un tensor de tensiones' : 'un tensor de deformaciones';
       step = 3;
@@ -686,11 +706,35 @@ window.ViraxialDrawings = (function () {
       axesView.dataset.dcm = JSON.stringify(data.frames[3]);
     }
 
+    // The listeners of the panel's own controls, removed by dispose().
+    function listen(target, type, handler) {
+      target.addEventListener(type, handler);
+      listeners.push([target, type, handler]);
+    }
+    listen(previous, 'click', () => go(step - 1));
+    listen(next, 'click', () => go(step + 1));
+    listen(slider, 'input', () => go(Number(slider.value)));
+    listen(animate, 'click', play);
+    listen(resetView, 'click', () => { Object.assign(view, START_VIEW); if (data) drawAll(); });
+    listen(showPrincipal, 'change', () => { if (data) drawAll(); });
+    draggable(axesView);
+    stepsView.querySelectorAll('svg').forEach(draggable);
+    listen(axesView, 'keydown', turnByKey);
+    // The angles to the principal axes, saved where the program reads them,
+    // and a new run.
+    listen(runButton, 'click', () => {
+      if (!data || !data.principal || !page) return;
+      page.runWithAngles(data.principal.angles.slice(),
+          'Se guardaron en Angles.txt los ángulos que llevan x-y-z a los ejes principales. ' +
+          'Responda S a «LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO?» y a la confirmación; ' +
+          'para el mismo tensor, S a «SE DEFINIRA EL TENSOR DESDE UN ARCHIVO?» y a la confirmación.');
+    });
+
     return {
-      // Draws the current run once its report is complete (the page asks at
-      // every read of the keyboard, so the drawings come at the pause): true
-      // when it drew now. A call into the module, safe while the run waits.
-      poll(Module) {
+      // The host has told that the current run's report is complete (at its
+      // end, before the closing lines and the pause): draws it; true when it
+      // drew. A call into the module, made while the run goes on.
+      reportComplete(Module) {
         if (fresh) return false;
         if (apiOf !== Module) {
           api = bridge(Module);
@@ -704,9 +748,8 @@ window.ViraxialDrawings = (function () {
       },
       // The run has ended: 'drawn' when its drawings are shown; otherwise those
       // of an earlier run stay, named as such ('kept'), or there are none.
-      runEnded(Module) {
+      runEnded() {
         runButton.disabled = false;
-        if (!fresh) this.poll(Module);
         if (fresh) return 'drawn';
         title.textContent = 'Dibujos de la ejecución anterior';
         return data ? 'kept' : 'none';
@@ -718,9 +761,12 @@ window.ViraxialDrawings = (function () {
         title.textContent = 'Dibujos de la ejecución anterior';
         runButton.disabled = true;
       },
-      // The angles that take x-y-z to the principal axes, or null.
-      principalAngles() {
-        return data && data.principal ? data.principal.angles.slice() : null;
+      // Stops the animation and lets go of the panel's controls.
+      dispose() {
+        stop();
+        for (const [target, type, handler] of listeners.splice(0)) {
+          target.removeEventListener(type, handler);
+        }
       },
     };
   }

@@ -10,16 +10,19 @@
 // precision by the module too, and labelled as aids; this file only lays them
 // out and projects the drawings onto the screen.
 //
-// ViraxialExplorer.create(root, page) builds the panel inside root; page is
-// what the explorer needs of the page around it:
-//   page.module()                 the module, or null while it loads
-//   page.lastRun()                the last complete run's values, or null
+// A panel of the page (index.html: data-panel="ViraxialExplorer"):
+// ViraxialExplorer.create(root, page) builds it inside root, with what it needs
+// of the page around it:
+//   page.module()                 the module
+//   page.readFile(name)           a file of the program's folder, as bytes, or null
 //   page.runReadingFiles(files, message)
 //                                 writes the files and starts a run that reads them
 //   page.say(text, warning)       the status line
-// It returns { activate(), dispose(), takeRun(run), state }. For tests and the
-// developer console: root.dataset.updateMs holds the time of the last update,
-// window.viraxialExplorer the last case and its printed texts.
+// and the page tells it when the storage has been read (storageReady) and when
+// a run's report is complete (reportComplete). For tests and the developer
+// console: root.dataset.updateMs holds the time of the last update,
+// window.viraxialExplorer the last case and its printed texts,
+// window.viraxialExplorerPanel the panel.
 'use strict';
 
 window.ViraxialExplorer = (function () {
@@ -48,6 +51,7 @@ window.ViraxialExplorer = (function () {
 
   function bridge(Module) {
     const L = JSON.parse(Module.UTF8ToString(Module._viraxial_explorer_layout()));
+    const pageLayout = JSON.parse(Module.UTF8ToString(Module._viraxial_layout()));
     const inAt = Module._malloc(4 * L.in.size);
     const optionsAt = Module._malloc(8 * L.options.size);
     const numbersAt = Module._malloc(8 * L.numbers.size);
@@ -90,6 +94,19 @@ window.ViraxialExplorer = (function () {
         putString(typed.join('\t'));
         Module._viraxial_explorer_check(step, itype, inAt, stringAt, checkAt);
         return Array.from(Module.HEAP32.subarray(checkAt >> 2, (checkAt >> 2) + L.check.size));
+      },
+      // The last run's confirmed values, when its report was complete; else null.
+      lastRun() {
+        const R = pageLayout.lastRun;
+        const at = Module._malloc(4 + 4 * R.size);
+        try {
+          if (Module._viraxial_last_run(at, at + 4) !== 1) return null;
+          const v = Array.from(Module.HEAPF32.subarray((at + 4) >> 2, ((at + 4) >> 2) + R.size));
+          return { itype: Module.HEAP32[at >> 2], angles: v.slice(R.angles, R.angles + 3),
+                   force: v.slice(R.force, R.force + 3), tensor: v.slice(R.tensor, R.tensor + 9) };
+        } finally {
+          Module._free(at);
+        }
       },
       // Angles.txt and Tensor.txt (bytes) as the program reads them: a run's values, or null.
       files(angles, tensor) {
@@ -996,7 +1013,7 @@ window.ViraxialExplorer = (function () {
       on(q('[data-action=run]'), 'click', runInConsole);
       on(q('[data-action=link]'), 'click', link);
       on(q('[data-action=last]'), 'click', () => {
-        const run = page.lastRun();
+        const run = state.api && state.api.lastRun();
         if (run) takeRun(run); else message.textContent = 'Todavía no hay una ejecución con informe completo.';
       });
       on(q('[data-role=check-step]'), 'change', fillCheckGrid);
@@ -1029,7 +1046,7 @@ window.ViraxialExplorer = (function () {
         if (!Module || state.api) return;
         state.api = bridge(Module);
         if (openLink(location.hash)) { state.fromLink = true; return; }
-        const run = page.lastRun();
+        const run = state.api.lastRun();
         if (run) takeRun(run);
         else setCase(2, ['30', '45', '60'], ['10', '20', '30', '2', '3', '4']);
         state.edited = false;
@@ -1037,7 +1054,7 @@ window.ViraxialExplorer = (function () {
       // The browser's storage is read: with no run in this visit, no link and nothing
       // changed, the explorer takes the last run's values from Angles.txt and Tensor.txt.
       storageReady() {
-        if (!state.api || state.edited || state.fromLink || page.lastRun()) return;
+        if (!state.api || state.edited || state.fromLink || state.api.lastRun()) return;
         const angles = page.readFile('Angles.txt');
         const tensor = page.readFile('Tensor.txt');
         if (!angles || !tensor) return;
@@ -1047,11 +1064,13 @@ window.ViraxialExplorer = (function () {
           message.textContent = 'El explorador empieza con los datos que guardó la última ejecución (Angles.txt y Tensor.txt).';
         }
       },
-      // A run's report is complete: the explorer follows it unless the student changed a field.
+      // A run's report is complete: the explorer follows it unless the student changed a
+      // field. It draws nothing beside the terminal (false).
       reportComplete() {
-        if (!state.api || state.edited) return;
-        const run = page.lastRun();
+        if (!state.api || state.edited) return false;
+        const run = state.api.lastRun();
         if (run) takeRun(run);
+        return false;
       },
       takeRun,
       update,
@@ -1064,6 +1083,7 @@ window.ViraxialExplorer = (function () {
       },
     };
     window.viraxialExplorerPanel = panel;
+    panel.activate();
     return panel;
   }
 

@@ -72,6 +72,7 @@ struct ProblemRecord {
 };
 ProblemRecord g_record;
 LastRun g_last;
+void (*g_report_complete)() = nullptr;
 
 void VIRAXIAL() {
   RoutineScope scope("VIRAXIAL", "viraxial.cpp");
@@ -97,6 +98,7 @@ void VIRAXIAL() {
   report::OUTPUT(r.ITYPE, r.TETA, r.BETA, r.PSI, r.FMAG, r.FVEC, r.FVECN, r.TINV, r.TENS, r.TENSN,
                  r.DCM, r.AXANG);
   g_last.reported = true;
+  if (g_report_complete != nullptr) g_report_complete();
 
   write_free(kConsole, {free_text("  TRABAJO TERMINADO CON NORMALIDAD")});
   write_free(kConsole, {free_text("  LOS RESULTADOS SE SALVARON EN EL ARCHIVO \"answer.txt\"")});
@@ -107,7 +109,8 @@ void VIRAXIAL() {
 
 }  // namespace
 
-int run(platform::Platform& host) {
+int run(platform::Platform& host, void (*report_complete)()) {
+  g_report_complete = report_complete;
   try {
     runtime::start(host);
     g_record = ProblemRecord{};

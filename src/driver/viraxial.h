@@ -20,7 +20,9 @@
 
 namespace driver {
 
-int run(platform::Platform& host);
+// `report_complete`, when given, is called once the run's report is complete
+// (on the console and in answer.txt), before the closing lines and the pause.
+int run(platform::Platform& host, void (*report_complete)() = nullptr);
 
 // The values INPUT returned in the last run, copied before anything else
 // touches them: the angles in degrees as confirmed, the type code, and the

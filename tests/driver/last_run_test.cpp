@@ -147,4 +147,53 @@ TEST(LastRun, StrainReportShowsTheDoubledShearsWhileTheCopyKeepsTheHalvedOnes) {
   EXPECT_EQ(driver::last_run().TENS(2, 1), kHalf1);
 }
 
+// The listener of a complete report: called once, when the report is on the
+// console and in answer.txt and before the closing lines; never for a run that
+// ends before its report.
+const MemoryPlatform* g_watched = nullptr;
+int g_calls = 0;
+bool g_complete_then = false;
+
+void report_complete() {
+  ++g_calls;
+  const std::string& out = g_watched->out;
+  g_complete_then = driver::last_run().reported && g_watched->files.count("answer.txt") == 1 &&
+                    out.find("TRABAJO TERMINADO") == std::string::npos;
+}
+
+TEST(LastRun, TheListenerHearsOfEachCompleteReportOnce) {
+  const struct {
+    const char* name;
+    const char* input;
+    long event_wait;
+    int calls;
+  } cases[] = {
+      {"stress typed", "N\n30\n45\n60\nS\nN\n2\n10 20 30\n2 3 4\nS\n\n", 0, 1},
+      {"Ctrl+C at the pause", "N\n30\n45\n60\nS\nN\n2\n10 20 30\n2 3 4\nS\n\n", 11, 1},
+      {"Ctrl+C at the confirmation", "N\n30\n45\n60\nS\nN\n2\n10 20 30\n2 3 4\nS\n\n", 10, 0},
+      {"letters for an angle", "N\nabc\n", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryPlatform host;
+    host.input = c.input;
+    host.input_lines = true;
+    if (c.event_wait > 0) host.event_at_wait(c.event_wait);
+    g_watched = &host;
+    g_calls = 0;
+    g_complete_then = false;
+    driver::run(host, report_complete);
+    EXPECT_EQ(g_calls, c.calls);
+    if (c.calls > 0) {
+      EXPECT_TRUE(g_complete_then);
+    }
+  }
+  // A run without a listener calls none left from before.
+  MemoryPlatform host;
+  host.input = "N\n1\n2\n3\nS\nN\n1\n7 8 9\nS\n\n";
+  g_calls = 0;
+  ASSERT_EQ(driver::run(host), 0);
+  EXPECT_EQ(g_calls, 0);
+}
+
 }  // namespace

@@ -1,4 +1,16 @@
-// The functions the browser page calls (with ccall or cwrap): plain C, flat arrays.
+// The page's interface to the module: every C entry point the page calls, in
+// one place beside the page. Plain C, flat arrays in the module's memory.
+//
+//   viraxial_run()            one whole run on the browser's host; its exit status
+//   viraxial_last_run(...)    what the last run's dialogue confirmed
+//   viraxial_frames(...)      the axes after each rotation and the program's DCM
+//   viraxial_principal(...)   principal values and axes, Mohr's circles, the angles to them
+//   viraxial_force(...)       the force in both systems and its magnitude
+//   viraxial_format_e12_6(...) a number in the report's exponent form
+//   viraxial_layout()         the layouts below, as JSON text, for the page's JavaScript
+//
+// While a run goes on, the module tells the page (Module.host.reportComplete())
+// once that run's report is complete: on the console and in answer.txt.
 //
 // Every function takes the values as the run stores them: the tensor as nine
 // single-precision numbers column by column (TENS(1,1), TENS(2,1), TENS(3,1),
@@ -7,14 +19,29 @@
 // in the dialogue. The angles become radians by the dialogue's own conversion and
 // direction cosines by the program's own DCOSINE, so the drawings use the report's DCM.
 //
-// Return value: 0 when every input is finite; 1 when some input is infinite or NaN
-// (every result is still written; those that depend on it are NaN); -1 when a pointer
-// is null (nothing is written).
+// Return value of the computations: 0 when every input is finite; 1 when some input is
+// infinite or NaN (every result is still written; those that depend on it are NaN);
+// -1 when a pointer is null (nothing is written).
+//
+// The page reads every offset below by name from viraxial_layout(), never as a bare
+// number: {"principal": {"values": 0, "axes": 3, ...}, "frames": {...}, ...}. A new
+// group of entry points (in a source file of its own beside this one) adds its layout
+// to the list in abi.cpp.
 #pragma once
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+// Layout of the result of viraxial_last_run, VIRAXIAL_LAST_RUN_SIZE floats: [0..2]
+// TETA, BETA, PSI in degrees; [3..5] the force FVEC; [6..14] the tensor TENS column by
+// column (a strain tensor with its tensorial shears).
+enum {
+  VIRAXIAL_LAST_RUN_ANGLES = 0,
+  VIRAXIAL_LAST_RUN_FORCE = 3,
+  VIRAXIAL_LAST_RUN_TENSOR = 6,
+  VIRAXIAL_LAST_RUN_SIZE = 15
+};
 
 // Layout of the result of viraxial_principal, offsets into an array of
 // VIRAXIAL_PRINCIPAL_SIZE doubles:
@@ -45,6 +72,7 @@ enum {
   VIRAXIAL_PRINCIPAL_OCTAHEDRAL_SHEAR = 16,
   VIRAXIAL_PRINCIPAL_CIRCLES = 17,
   VIRAXIAL_PRINCIPAL_POINTS = 23,
+  VIRAXIAL_PRINCIPAL_NEW_POINTS = 29,
   VIRAXIAL_PRINCIPAL_ANGLES = 35,
   VIRAXIAL_PRINCIPAL_QUARTER_TURN = 38,
   VIRAXIAL_PRINCIPAL_SIZE = 39
@@ -56,12 +84,32 @@ enum {
 // x'''-y'''-z''' after PSI about y''; then [36..44] the program's DCM row by row
 // (DCM(1,1), DCM(1,2), DCM(1,3), DCM(2,1), ...), which the last frame equals to single
 // precision.
-enum { VIRAXIAL_FRAMES_DCM = 36, VIRAXIAL_FRAMES_SIZE = 45 };
+enum { VIRAXIAL_FRAMES_FRAME = 9, VIRAXIAL_FRAMES_DCM = 36, VIRAXIAL_FRAMES_SIZE = 45 };
 
 // Layout of the result of viraxial_force, VIRAXIAL_FORCE_SIZE doubles: [0..2] the
 // force in x-y-z as given, [3..5] in x'''-y'''-z''' by the program's FORCE, [6] its
 // magnitude by the program's MAG.
-enum { VIRAXIAL_FORCE_NEW = 3, VIRAXIAL_FORCE_MAGNITUDE = 6, VIRAXIAL_FORCE_SIZE = 7 };
+enum {
+  VIRAXIAL_FORCE_OLD = 0,
+  VIRAXIAL_FORCE_NEW = 3,
+  VIRAXIAL_FORCE_MAGNITUDE = 6,
+  VIRAXIAL_FORCE_SIZE = 7
+};
+
+// The width of the report's exponent form and the size of the text
+// viraxial_format_e12_6 writes, with its terminating zero.
+enum { VIRAXIAL_E12_6_WIDTH = 12, VIRAXIAL_E12_6_SIZE = 13 };
+
+// One whole run on the browser's host, from the banner to the stop; the page calls it
+// again for another run. Returns the run's exit status (the page reads it as unsigned:
+// C000003B after a syntax error).
+int viraxial_run(void);
+
+// The last run's confirmed values, single precision as the run holds them, at the
+// offsets of VIRAXIAL_LAST_RUN_*; *itype is the type code. Returns 1 when that run's
+// report was complete, 0 when the run ended before (then nothing is written), -1 for a
+// null pointer.
+int viraxial_last_run(int* itype, float* values);
 
 int viraxial_principal(const float* tensor, const float* angles, double* out);
 int viraxial_frames(const float* angles, double* out);
@@ -71,6 +119,12 @@ int viraxial_force(const float* force, const float* angles, double* out);
 // exponent form of width 12 with 6 digits (as "0.500000E+00", "-.500000E+00"), and a
 // terminating zero: 13 characters in out. Returns 0, or -1 when out is null.
 int viraxial_format_e12_6(double x, char* out);
+
+// Every layout of this header as one JSON object of groups, each an object of offsets
+// and sizes by name (lower case, the prefix of its group dropped): for instance
+// "principal": {"values": 0, "axes": 3, ..., "size": 39}. A terminated text that lives
+// as long as the module.
+const char* viraxial_layout(void);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,6 @@
-// The page's entry points: the layout of each flat result, the program's own DCM, FORCE
+// The page's entry points (web/abi.h): the layout of each flat result, the program's own DCM, FORCE
 // and MAG behind them, the report's exponent form, and the answers to bad arguments.
-#include "principal/export.h"
+#include "web/abi.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <limits>
 #include <string>
 
+#include "driver/viraxial.h"
+#include "platform/memory.h"
 #include "principal/principal.h"
 #include "rotation/rotation.h"
 #include "tests/principal/helpers.h"
@@ -37,7 +39,7 @@ rotation::Mat3 typical_tens() {
 
 // Every slot of the flat result holds what the library gives for the same tensor and the
 // program's DCM of the same angles, and nothing is written past the end.
-TEST(PrincipalExport, LayoutOfThePrincipalResult) {
+TEST(PageAbi, LayoutOfThePrincipalResult) {
   const rotation::Mat3 tens = typical_tens();
   double out[VIRAXIAL_PRINCIPAL_SIZE + 1];
   for (double& x : out) x = kSentinel;
@@ -82,7 +84,7 @@ TEST(PrincipalExport, LayoutOfThePrincipalResult) {
   EXPECT_NEAR(s[0] * s[1] * s[2], 5588.0, 1e-9);
 }
 
-TEST(PrincipalExport, QuarterTurnFlag) {
+TEST(PageAbi, QuarterTurnFlag) {
   const rotation::Mat3 tens = tensor(10, -4, 5, 24, 0, 0);
   double out[VIRAXIAL_PRINCIPAL_SIZE];
   ASSERT_EQ(viraxial_principal(tens.m, kAngles, out), 0);
@@ -92,7 +94,7 @@ TEST(PrincipalExport, QuarterTurnFlag) {
 
 // An infinite or NaN input: the answer says so, and what depends on it is NaN; a null
 // pointer: nothing is written.
-TEST(PrincipalExport, BadArguments) {
+TEST(PageAbi, BadArguments) {
   double out[VIRAXIAL_PRINCIPAL_SIZE];
   double good[VIRAXIAL_PRINCIPAL_SIZE];
   rotation::Mat3 tens = typical_tens();
@@ -132,7 +134,7 @@ TEST(PrincipalExport, BadArguments) {
 
 // The frames end with the program's DCM, which the last frame equals to single precision.
 // TETA 90: DCM(1,1) = -4.371139e-8 (B33BBD2E), DCM(1,2) = 1, DCM(2,1) = -1, DCM(3,3) = 1.
-TEST(PrincipalExport, FramesEndWithTheProgramsDcm) {
+TEST(PageAbi, FramesEndWithTheProgramsDcm) {
   double out[VIRAXIAL_FRAMES_SIZE + 1];
   for (double& x : out) x = kSentinel;
   const float teta90[3] = {90, 0, 0};
@@ -160,7 +162,7 @@ TEST(PrincipalExport, FramesEndWithTheProgramsDcm) {
 // The force in both systems by the program's FORCE and MAG: TETA 30, FVEC (10, 0, 0) gives
 // FVECN (8.6602535 (410A9066), -5, 0) and FMAG 10; TETA 90, (1, 0, 0) gives (-4.371139e-8,
 // -1, 0) and FMAG 1; no rotation, (3, 4, 0) gives FMAG 5.
-TEST(PrincipalExport, ForceInBothSystems) {
+TEST(PageAbi, ForceInBothSystems) {
   double out[VIRAXIAL_FORCE_SIZE + 1];
   for (double& x : out) x = kSentinel;
   const float teta30[3] = {30, 0, 0};
@@ -189,7 +191,7 @@ TEST(PrincipalExport, ForceInBothSystems) {
 }
 
 // The report's exponent form 12.6 of the value as the program would store it.
-TEST(PrincipalExport, ReportsExponentForm) {
+TEST(PageAbi, ReportsExponentForm) {
   struct Case {
     double x;
     const char* shown;
@@ -216,6 +218,89 @@ TEST(PrincipalExport, ReportsExponentForm) {
     EXPECT_EQ(std::string(out), c.shown) << c.x;
     EXPECT_EQ(out[13], '#') << "written past the terminator";
   }
+}
+
+// The values of the last run at the offsets of its layout; nothing before its report.
+TEST(PageAbi, LastRunAtItsLayout) {
+  float values[VIRAXIAL_LAST_RUN_SIZE + 1];
+  int itype = -7;
+  platform::MemoryPlatform ended;
+  ended.input = "N\nabc\n";
+  driver::run(ended);
+  EXPECT_EQ(viraxial_last_run(&itype, values), 0);
+  EXPECT_EQ(itype, -7);
+  EXPECT_EQ(viraxial_last_run(nullptr, values), -1);
+  EXPECT_EQ(viraxial_last_run(&itype, nullptr), -1);
+
+  platform::MemoryPlatform host;
+  host.input = "N\n30\n45\n60\nS\nN\n2\n10 20 30\n2 3 4\nS\n\n";
+  ASSERT_EQ(driver::run(host), 0);
+  for (float& v : values) v = -1;
+  ASSERT_EQ(viraxial_last_run(&itype, values), 1);
+  EXPECT_EQ(itype, 2);
+  const float angles[3] = {30, 45, 60};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(values[VIRAXIAL_LAST_RUN_ANGLES + i], angles[i]);
+    EXPECT_EQ(values[VIRAXIAL_LAST_RUN_FORCE + i], 0.0f);
+  }
+  // Column by column: TENS(1,1), TENS(2,1), TENS(3,1), TENS(1,2), ...
+  const float columns[9] = {10, 2, 3, 2, 20, 4, 3, 4, 30};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(values[VIRAXIAL_LAST_RUN_TENSOR + k], columns[k]) << k;
+  EXPECT_EQ(values[VIRAXIAL_LAST_RUN_SIZE], -1.0f) << "written past the end";
+}
+
+// The layouts as the page reads them: every name with the enum's value, in
+// JSON the page parses (groups of "name": number).
+TEST(PageAbi, LayoutByName) {
+  const std::string json = viraxial_layout();
+  EXPECT_EQ(json.front(), '{');
+  EXPECT_EQ(json.back(), '}');
+  const struct {
+    const char* group;
+    const char* name;
+    int value;
+  } cases[] = {
+      {"lastRun", "angles", VIRAXIAL_LAST_RUN_ANGLES},
+      {"lastRun", "force", VIRAXIAL_LAST_RUN_FORCE},
+      {"lastRun", "tensor", VIRAXIAL_LAST_RUN_TENSOR},
+      {"lastRun", "size", 15},
+      {"principal", "values", 0},
+      {"principal", "axes", 3},
+      {"principal", "maxShear", 12},
+      {"principal", "gammaMax", 13},
+      {"principal", "vonMises", 14},
+      {"principal", "octahedralNormal", 15},
+      {"principal", "octahedralShear", 16},
+      {"principal", "circles", 17},
+      {"principal", "points", 23},
+      {"principal", "newPoints", 29},
+      {"principal", "angles", 35},
+      {"principal", "quarterTurn", 38},
+      {"principal", "size", 39},
+      {"frames", "frame", 9},
+      {"frames", "dcm", 36},
+      {"frames", "size", 45},
+      {"force", "old", 0},
+      {"force", "new", 3},
+      {"force", "magnitude", 6},
+      {"force", "size", 7},
+      {"e12", "width", 12},
+      {"e12", "size", 13},
+  };
+  for (const auto& c : cases) {
+    const std::size_t group = json.find(std::string("\"") + c.group + "\": {");
+    ASSERT_NE(group, std::string::npos) << c.group;
+    const std::size_t close = json.find('}', group);
+    const std::string field = std::string("\"") + c.name + "\": " + std::to_string(c.value);
+    const std::size_t at = json.find(field, group);
+    EXPECT_TRUE(at != std::string::npos && at < close)
+        << c.group << "." << c.name << " in " << json;
+    const char after = json[at + field.size()];
+    EXPECT_TRUE(after == ',' || after == '}') << c.group << "." << c.name;
+  }
+  // The same text at every call.
+  EXPECT_EQ(static_cast<const void*>(viraxial_layout()),
+            static_cast<const void*>(viraxial_layout()));
 }
 
 }  // namespace
