@@ -1,5 +1,7 @@
 // The explorer's entry points natively: the shortest decimal of a value, its
 // layout text, and refusals of bad arguments.
+#include "explorer_abi.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,6 @@
 #include <limits>
 #include <random>
 #include <string>
-
-#include "explorer_abi.h"
 
 namespace {
 
