@@ -464,8 +464,8 @@ window.ViraxialExplorer = (function () {
       <pre data-role="printed" aria-label="Lo que imprime el programa, con las cifras del informe"></pre></article>
     <article class="card" data-role="measures-card"><h3>Valores principales y medidas <span class="x-aid">ayuda</span></h3>
       <div data-role="measures"></div>
-      <h4>Fluencia</h4>
-      <label class="x-field"><span>Límite de fluencia σy</span><input type="text" inputmode="decimal"
+      <h4>Fluencia: escriba el límite σy para los factores de seguridad</h4>
+      <label class="x-field"><span>σy</span><input type="text" inputmode="decimal"
         data-role="yield" autocomplete="off"></label>
       <div data-role="yield-out"></div></article>
     <article class="card" data-role="mohr-card"><h3>Círculos de Mohr <span class="x-aid">ayuda</span></h3>
@@ -734,7 +734,7 @@ window.ViraxialExplorer = (function () {
         '</tr></thead><tbody>' + body.map((r) => '<tr>' + r.map((c, i) => (i === 0 ? `<th scope="row">${esc(c)}</th>` : `<td>${esc(c)}</td>`)).join('') + '</tr>').join('') +
         '</tbody></table></div>';
     }
-    const m3 = (m) => m.map((r) => r.map(aid).join('  ')).join('\n');
+    const m3 = (m) => m.map((r) => r.map((x) => aid(x).padStart(10)).join('')).join('\n');
 
     function showSteps(t, d, kind) {
       const L = d.L;
@@ -744,21 +744,21 @@ window.ViraxialExplorer = (function () {
       ['r1', 'r2', 'r3'].forEach((key, i) => blocks.push([names[i], m3(rows(d.n, L[key])), 'ayuda']));
       blocks.push(['R2·R1 (ejes x″-y″-z″)', m3(rows(d.n, L.r21)), 'ayuda']);
       blocks.push(['R3·R2·R1', m3(rows(d.n, L.product)), 'ayuda']);
-      blocks.push(['DCM que imprime el programa', [0, 3, 6].map((k) => [0, 1, 2].map((j) => t[T.dcm + k + j]).join('  ')).join('\n'), 'programa']);
+      blocks.push(['Cosenos directores (DCM)', [0, 3, 6].map((k) => [0, 1, 2].map((j) => t[T.dcm + k + j]).join('  ')).join('\n'), 'programa']);
       const after = ['después de TETA', 'después de BETA', 'después de PSI'];
       for (let k = 0; k < 3; ++k) {
         if (kind === 'force') {
           const f = d.n.slice(L.stepForce + 3 * k, L.stepForce + 3 * k + 3);
-          blocks.push(['F ' + after[k], f.map(aid).join('  '), 'ayuda']);
+          blocks.push(['F ' + after[k], f.map((x) => aid(x).padStart(10)).join(''), 'ayuda']);
         } else {
           blocks.push([(kind === 'strain' ? 'ε ' : 'σ ') + after[k] + (kind === 'strain' ? ' (γ/2)' : ''),
             m3(rows(d.n, L.stepTensor + 9 * k)), 'ayuda']);
         }
       }
       if (kind === 'force') {
-        blocks.push(['F en x‴-y‴-z‴ que imprime el programa', [0, 1, 2].map((i) => t[T.fvecn + i]).join(' '), 'programa']);
+        blocks.push(["F en x'''-y'''-z'''", [0, 1, 2].map((i) => t[T.fvecn + i]).join(' '), 'programa']);
       } else {
-        blocks.push(['El tensor que imprime el programa', [0, 3, 6].map((k) => [0, 1, 2].map((j) => t[T.tensn + k + j]).join('  ')).join('\n'), 'programa']);
+        blocks.push([kind === 'strain' ? "El tensor en x'''-y'''-z''' (γ/2)" : "El tensor en x'''-y'''-z'''", [0, 3, 6].map((k) => [0, 1, 2].map((j) => t[T.tensn + k + j]).join('  ')).join('\n'), 'programa']);
       }
       q('[data-role=steps]').innerHTML = blocks.map(([title, body, who]) =>
         `<figure class="x-step x-${who === 'ayuda' ? 'aid' : 'program'}" data-step="${title}"><figcaption>${title} <span class="x-${who === 'ayuda' ? 'aid' : 'program'}-tag">${who === 'ayuda' ? 'ayuda' : 'lo imprime el programa'}</span></figcaption><pre></pre></figure>`).join('');
