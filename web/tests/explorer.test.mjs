@@ -460,3 +460,32 @@ test('each drawing downloads as SVG and as PNG', async () => {
   assert.deepEqual(session.problems, []);
   await session.context.close();
 });
+
+// ---- Hostile fields: no error, a message, the rest still computed.
+
+test('huge, not-a-number and overlong fields give messages, never an error', async () => {
+  const session = await openExplorer();
+  const { page } = session;
+  const huge = await page.evaluate(() => window.viraxialExplorerPanel.setCase(
+      2, ['30', '45', '60'], ['3e38', '3e38', '3e38', '3e38', '3e38', '3e38']));
+  const layout = await page.evaluate(() => window.viraxialExplorerPanel.state.api.L.texts);
+  assert.match(huge[layout.tinv + 2], /Infinity|NaN/);
+  for (const text of ['nan', 'inf', '1'.repeat(5000), '\u0000', '1e39', '٣']) {
+    await page.fill('#explorer [data-field=c0]', text);
+    const seen = await page.evaluate(() => ({
+      message: document.querySelector('#explorer [data-role=message]').textContent,
+      bad: document.querySelector('#explorer [data-field=c0]').classList.contains('x-bad'),
+      printed: document.querySelector('#explorer [data-role=printed]').textContent,
+    }));
+    assert.ok(seen.bad, `«${text.slice(0, 10)}» is marked`);
+    assert.match(seen.message, /σx: /);
+    assert.match(seen.printed, /Corrija los campos marcados/);
+  }
+  await page.fill('#explorer [data-field=c0]', '10');
+  await page.selectOption('#explorer [data-role=check-step]', '5');
+  for (const k of [0, 1, 2]) await page.fill(`#explorer [data-check="${k}"]`, ['abc', '1e39', ''][k]);
+  await page.click('#explorer [data-action=check]');
+  assert.match(await page.textContent('#explorer [data-role=check-out]'), /mal/);
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
