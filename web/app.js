@@ -50,6 +50,24 @@
     theme: { background: '#101418', foreground: '#e6e6e6' },
   });
   term.open(container);
+  window.viraxialTerminal = term;
+
+  // Keys the page keeps from the terminal. Tab and Shift+Tab move the focus
+  // (the program never needs a tab). Ctrl+C with text selected copies it and
+  // clears the selection, as Windows terminals do; without a selection it
+  // stays the control-C event.
+  term.attachCustomKeyEventHandler((event) => {
+    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) return false;
+    if (event.type === 'keydown' && (event.key === 'c' || event.key === 'C') && event.ctrlKey &&
+        !event.altKey && !event.metaKey && term.hasSelection()) {
+      const text = term.getSelection();
+      event.preventDefault();
+      copyText(text, 'Se copió la selección.');
+      term.clearSelection();
+      return false;
+    }
+    return true;
+  });
 
   // The largest font, up to 15 px, that shows every column in the page's width.
   function fitFont() {
@@ -87,6 +105,17 @@
       text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
     }
     return text;
+  }
+
+  // ---- Copying: a selection with Ctrl+C, the whole report with its button.
+
+  async function copyText(text, done) {
+    try {
+      await navigator.clipboard.writeText(text);
+      say(done);
+    } catch (error) {
+      say('El navegador no dejó copiar al portapapeles: ' + error, true);
+    }
   }
 
   // ---- The keyboard: a line is edited here and handed over with its Enter.
@@ -158,6 +187,7 @@
         interrupt();
         return;
       } else if (ch === '\t') {
+        // Only a pasted line brings a tab (the Tab key moves the focus).
         keyboard.line.push(ch);
         term.write(' ');
       } else if (ch.codePointAt(0) >= 0x20 && ch !== '\x7f' &&
@@ -262,6 +292,20 @@
     say('Se subió ' + name + ' (' + bytes.length + ' bytes). El programa lo leerá si se responde S ' +
         'a su pregunta.' + (stored ? '' : ' Este navegador no lo guardará entre visitas.'), !stored);
   }
+
+  // The whole report, as the program saved it in answer.txt.
+  async function copyReport() {
+    if (!Module) return;
+    await refreshFiles();
+    const bytes = fileBytes('answer.txt');
+    if (bytes === null) {
+      say('Todavía no hay informe: se escribe en answer.txt al final de cada ejecución.');
+      return;
+    }
+    copyText(latin1(bytes).replace(/\r\n/g, '\n'),
+             'Se copió el informe (answer.txt) al portapapeles.');
+  }
+  document.getElementById('copy-report').addEventListener('click', copyReport);
 
   document.querySelectorAll('[data-download]').forEach((button) => {
     button.addEventListener('click', () => download(button.dataset.download));

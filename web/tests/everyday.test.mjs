@@ -70,3 +70,100 @@ test('one interface: layouts by name from the module, the report told by the hos
   assert.deepEqual(session.problems, []);
   await session.context.close();
 });
+
+const inTerminal = (page) => page.evaluate(
+    () => document.getElementById('terminal').contains(document.activeElement));
+// The focused element's outline as drawn: style and width in pixels.
+const focusRing = (page, selector) => page.evaluate((sel) => {
+  const node = sel ? document.querySelector(sel) : document.activeElement;
+  const style = getComputedStyle(node);
+  return { style: style.outlineStyle, width: parseFloat(style.outlineWidth), tag: node.tagName,
+           text: node.textContent.trim().slice(0, 40) };
+}, selector);
+
+test('keyboard: Tab and Shift+Tab move the focus out of the terminal and back, no tab reaches ' +
+     'the program, the focus is always visible', async () => {
+  const dir = h.tempDir();
+  const lines = ['N', '30.5', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4', 'S', ''];
+  const native = h.runNative(dir, lines);
+  const session = await h.openPage(browser);
+  const { page } = session;
+  await h.load(session);
+  await page.locator('#terminal').click();
+  assert.equal(await inTerminal(page), true);
+  const terminalRing = await focusRing(page, '#terminal');
+  assert.notEqual(terminalRing.style, 'none', 'the terminal shows it has the focus');
+  assert.ok(terminalRing.width >= 2);
+
+  await h.typeLines(page, ['N']);
+  // "30", Tab away and Shift+Tab back, ".5": the program reads 30.5.
+  await page.keyboard.type('30');
+  await page.keyboard.press('Tab');
+  assert.equal(await inTerminal(page), false, 'Tab leaves the terminal');
+  const ring = await focusRing(page);
+  assert.notEqual(ring.style, 'none', `the focused ${ring.tag} "${ring.text}" shows it`);
+  assert.ok(ring.width >= 2);
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await inTerminal(page), true, 'Shift+Tab comes back');
+  const before = await h.waits(page);
+  await page.keyboard.type('.5');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((n) => window.viraxialWaits > n && window.viraxialWaiting, before);
+  await h.typeLines(page, lines.slice(2));
+  assert.equal(await h.waitForEnd(page), 0);
+  const run = await h.written(page);
+  assert.ok(run.out.equals(native.out), h.explain(run.out, native.out));
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
+test('copy: Ctrl+C with a selection copies it and the run goes on; without one it is the ' +
+     'control-C event; a button copies the whole report', async () => {
+  const dir = h.tempDir();
+  const native = h.runNative(dir, STRESS);
+  const answer = h.readFile(dir, 'answer.txt').toString('latin1').replace(/\r\n/g, '\n');
+  const session = await h.openPage(browser, { permissions: ['clipboard-read', 'clipboard-write'] });
+  const { page } = session;
+  await h.load(session);
+  await h.typeLines(page, STRESS_TO_PAUSE);
+  const row = 'TRABAJO TERMINADO CON NORMALIDAD';
+  await h.waitForRow(page, row, { part: true });
+  const box = await page.evaluate((wanted) => {
+    const node = Array.from(document.querySelectorAll('.xterm-rows > div'))
+        .find((d) => d.textContent.includes(wanted));
+    const r = node.getBoundingClientRect();
+    return { x: r.left, y: r.top + r.height / 2, width: r.width };
+  }, row);
+  await page.mouse.move(box.x + 2, box.y);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width * 0.3, box.y, { steps: 5 });
+  await page.mouse.up();
+  const selected = await page.evaluate(() => window.viraxialTerminal.getSelection());
+  assert.match(selected, /TRABAJO TERMINADO/);
+
+  await page.keyboard.press('Control+c');
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'Se copió la selección.');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), selected);
+  assert.equal(await page.evaluate(() => window.viraxialTerminal.hasSelection()), false,
+               'the selection is cleared');
+  assert.equal(await page.evaluate(() => window.viraxialStatus), null, 'the run goes on');
+  assert.equal((await h.written(page)).err.length, 0, 'no report 200');
+
+  // The whole report, as answer.txt holds it.
+  await page.click('#copy-report');
+  await page.waitForFunction(() => /Se copió el informe/.test(document.getElementById('status').textContent));
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), answer);
+
+  // Without a selection: the control-C event, as at a console.
+  await page.locator('#terminal').click();
+  await page.evaluate(() => window.viraxialTerminal.clearSelection());
+  await page.keyboard.press('Control+c');
+  assert.equal(await h.waitForEnd(page), 0);
+  const run = await h.written(page);
+  assert.ok(run.err.length > 0, 'report 200 on standard error');
+  assert.ok(run.out.equals(native.out.subarray(0, run.out.length)));
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
