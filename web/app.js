@@ -69,14 +69,20 @@
     return true;
   });
 
-  // The largest font, up to 15 px, that shows every column in the page's width.
+  // The largest font, up to 15 px, that shows every column in the page's
+  // width, but never below a legible 12 px (or three quarters of the
+  // reader's own font size, when that is larger): where the 132 columns do
+  // not fit, they scroll sideways inside the terminal's box. A browser's zoom
+  // enlarges the pixels themselves, so the text grows with it.
   function fitFont() {
     const canvas = document.createElement('canvas').getContext('2d');
     canvas.font = '100px ' + term.options.fontFamily;
     const perPixel = canvas.measureText('M').width / 100;
     const room = container.clientWidth - 12 - 16;  // padding and scroll bar
     const size = Math.floor(room / (COLUMNS * perPixel));
-    const fitted = Math.max(9, Math.min(15, size));
+    const rootFont = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
+    const legible = Math.max(12, Math.round(0.75 * rootFont));
+    const fitted = Math.max(legible, Math.min(Math.max(15, legible), size));
     if (term.options.fontSize !== fitted) term.options.fontSize = fitted;
   }
   // As many rows as leave the status line and the end of a run in sight.

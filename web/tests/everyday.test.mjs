@@ -167,3 +167,84 @@ test('copy: Ctrl+C with a selection copies it and the run goes on; without one i
   assert.deepEqual(session.problems, []);
   await session.context.close();
 });
+
+// Runs the lines through the input line under the terminal, as on a phone.
+async function answerOnPhone(page, lines) {
+  for (const line of lines) {
+    const before = await h.waits(page);
+    await page.fill('#phone-input', line);
+    await page.click('#phone-line button[type=submit]');
+    await page.waitForFunction(
+        (n) => window.viraxialStatus !== null || (window.viraxialWaits > n && window.viraxialWaiting),
+        before);
+  }
+}
+
+// What a reader cannot read: every visible text under 12 px as shown (an SVG's
+// text at its drawn scale), the page wider than the window, a table wider
+// than its box, the terminal's last column out of reach.
+async function legibility(page) {
+  return page.evaluate(() => {
+    const small = [];
+    const visible = (node) => node.getClientRects().length > 0 &&
+                              getComputedStyle(node).visibility !== 'hidden';
+    for (const node of document.querySelectorAll('body *')) {
+      if (node.closest('.xterm-accessibility, .xterm-helpers, .xterm-char-measure-element, ' +
+                       'script, style, [hidden]')) continue;
+      const own = Array.from(node.childNodes).some((c) => c.nodeType === 3 && c.textContent.trim());
+      if (!own || !visible(node)) continue;
+      let size = parseFloat(getComputedStyle(node).fontSize);
+      const svg = node.ownerSVGElement;
+      if (svg) {
+        const box = svg.viewBox.baseVal;
+        size *= svg.getBoundingClientRect().width / box.width;
+      }
+      if (size < 11.95) small.push(`${node.tagName} "${node.textContent.trim().slice(0, 30)}" ${size.toFixed(1)} px`);
+    }
+    const terminal = document.getElementById('terminal');
+    const screen = terminal.querySelector('.xterm-screen');
+    terminal.scrollLeft = terminal.scrollWidth;
+    const reach = screen.getBoundingClientRect().right - terminal.getBoundingClientRect().right;
+    terminal.scrollLeft = 0;
+    const tables = Array.from(document.querySelectorAll('.table-wrap'))
+        .filter((w) => w.querySelector('table') && visible(w))
+        .filter((w) => w.querySelector('table').getBoundingClientRect().width > w.clientWidth + 0.5)
+        .map((w) => w.id);
+    return { small, font: window.viraxialTerminal.options.fontSize, ratio: devicePixelRatio,
+             pageWider: document.documentElement.scrollWidth > innerWidth,
+             terminalWider: terminal.getBoundingClientRect().right > innerWidth + 0.5,
+             reach, tables };
+  });
+}
+
+test('phones and zoom: 12 px text or more everywhere, growing with the zoom; the 132 columns ' +
+     'scroll inside the terminal, every table whole', async () => {
+  const views = [
+    { name: 'a 390x844 phone', options: { viewport: { width: 390, height: 844 }, isMobile: true,
+                                          hasTouch: true, deviceScaleFactor: 3 } },
+    // 1366x768 at 200%: half the CSS pixels, each of two device pixels.
+    { name: '200% zoom', options: { viewport: { width: 683, height: 384 }, deviceScaleFactor: 2 } },
+    { name: '1366x768', options: { viewport: { width: 1366, height: 768 } } },
+  ];
+  const fonts = {};
+  for (const view of views) {
+    const session = await h.openPage(browser, view.options);
+    const { page } = session;
+    await h.load(session);
+    if (view.options.hasTouch) await answerOnPhone(page, STRESS_TO_PAUSE);
+    else await h.typeLines(page, STRESS_TO_PAUSE);
+    await page.waitForFunction(() => !document.getElementById('drawings').hidden);
+    const seen = await legibility(page);
+    assert.deepEqual(seen.small, [], `${view.name}: text under 12 px`);
+    assert.ok(seen.font >= 12, `${view.name}: the terminal's font is ${seen.font} px`);
+    assert.equal(seen.pageWider, false, `${view.name}: the page is no wider than the window`);
+    assert.equal(seen.terminalWider, false, `${view.name}: the terminal's box is in the window`);
+    assert.ok(seen.reach <= 0.5, `${view.name}: the last column scrolls into the box (${seen.reach})`);
+    assert.deepEqual(seen.tables, [], `${view.name}: tables wider than their box`);
+    fonts[view.name] = seen.font * seen.ratio;
+    assert.deepEqual(session.problems, []);
+    await session.context.close();
+  }
+  assert.ok(fonts['200% zoom'] > fonts['1366x768'],
+            `the terminal's text grows with the zoom: ${JSON.stringify(fonts)} device pixels`);
+});
