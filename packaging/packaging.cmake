@@ -45,6 +45,7 @@ if(VIRAXIAL_GUIDE_PAGE)
     OUTPUT ${texts}/guia.html
     COMMAND ${guide_tools}/render.sh ${docs}/guia.md ${texts}/guia.html
     DEPENDS ${docs}/guia.md ${docs}/ejes.svg ${guide_tools}/render.sh ${guide_tools}/guide.css
+            ${guide_tools}/page.lua
     COMMENT "Rendering the guide to guia.html"
     VERBATIM)
   list(APPEND guide_pages ${texts}/guia.html)

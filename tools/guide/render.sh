@@ -5,7 +5,9 @@
 # pandoc, into one HTML file that needs nothing beside it: the stylesheet
 # (guide.css, beside this script) and every image IN.md names, looked up in
 # IN.md's folder (the figure docs/ejes.svg), are embedded. The page is
-# lang="es", titled by IN.md's first heading, readable on a phone and printed.
+# lang="es", titled by IN.md's first heading, readable on a phone and printed
+# (on a phone, page.lua and guide.css turn each row of a wide table into a
+# card).
 # Heading ids are pandoc's GitHub-style ones, as the Markdown's own links
 # use ("## Si algo sale mal" is #si-algo-sale-mal); the page is checked for
 # them, for links to ids it lacks and for images left outside, and OUT.html
@@ -57,6 +59,7 @@ trap 'rm -f "$tmp"' EXIT
 pandoc --from gfm --to html5 "${embed[@]}" \
   --resource-path "$(dirname "$in")" \
   --css "$here/guide.css" \
+  --lua-filter "$here/page.lua" \
   --metadata lang=es \
   --metadata pagetitle="$title" \
   --output "$tmp" "$in"
