@@ -8,9 +8,14 @@
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   set(commit_time "")
   if(CPACK_VIRAXIAL_GIT)
-    execute_process(COMMAND ${CPACK_VIRAXIAL_GIT} -C ${CPACK_VIRAXIAL_SOURCE_DIR} log -1 --format=%ct
-                    OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+    # The source's own checkout, not one that merely holds its folder.
+    execute_process(COMMAND ${CPACK_VIRAXIAL_GIT} -C ${CPACK_VIRAXIAL_SOURCE_DIR} rev-parse --show-prefix
+                    OUTPUT_VARIABLE prefix OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
                     RESULT_VARIABLE git_status)
+    if(git_status EQUAL 0 AND prefix STREQUAL "")
+      execute_process(COMMAND ${CPACK_VIRAXIAL_GIT} -C ${CPACK_VIRAXIAL_SOURCE_DIR} log -1 --format=%ct
+                      OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
   endif()
   if(commit_time MATCHES "^[0-9]+$")
     set(ENV{SOURCE_DATE_EPOCH} ${commit_time})
