@@ -162,6 +162,14 @@ for program in build/viraxial build-release/viraxial; do
     if is_static "$program"; then pass "$program is linked statically"; else fail "$program is not static"; fi
   fi
 done
+# No build path in the packaged programs: another folder gives the same bytes.
+for program in build-release/viraxial build-windows/viraxial.exe; do
+  if grep -q -a -F "$root" "$program"; then
+    fail "$program holds the build's path $root"
+  else
+    pass "$program holds no build path"
+  fi
+done
 
 # The guide's page, as render.sh writes it: one file, its figure inside.
 tools/guide/render.sh docs/guia.md "$work/guia.html"
