@@ -50,15 +50,39 @@
     theme: { background: '#101418', foreground: '#e6e6e6' },
   });
   term.open(container);
+  window.viraxialTerminal = term;
 
-  // The largest font, up to 15 px, that shows every column in the page's width.
+  // Keys the page keeps from the terminal. Tab and Shift+Tab move the focus
+  // (the program never needs a tab). Ctrl+C with text selected copies it and
+  // clears the selection, as Windows terminals do; without a selection it
+  // stays the control-C event.
+  term.attachCustomKeyEventHandler((event) => {
+    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) return false;
+    if (event.type === 'keydown' && (event.key === 'c' || event.key === 'C') && event.ctrlKey &&
+        !event.altKey && !event.metaKey && term.hasSelection()) {
+      const text = term.getSelection();
+      event.preventDefault();
+      copyText(text, 'Se copió la selección.');
+      term.clearSelection();
+      return false;
+    }
+    return true;
+  });
+
+  // The largest font, up to 15 px, that shows every column in the page's
+  // width, but never below a legible 12 px (or three quarters of the
+  // reader's own font size, when that is larger): where the 132 columns do
+  // not fit, they scroll sideways inside the terminal's box. A browser's zoom
+  // enlarges the pixels themselves, so the text grows with it.
   function fitFont() {
     const canvas = document.createElement('canvas').getContext('2d');
     canvas.font = '100px ' + term.options.fontFamily;
     const perPixel = canvas.measureText('M').width / 100;
     const room = container.clientWidth - 12 - 16;  // padding and scroll bar
     const size = Math.floor(room / (COLUMNS * perPixel));
-    const fitted = Math.max(9, Math.min(15, size));
+    const rootFont = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
+    const legible = Math.max(12, Math.round(0.75 * rootFont));
+    const fitted = Math.max(legible, Math.min(Math.max(15, legible), size));
     if (term.options.fontSize !== fitted) term.options.fontSize = fitted;
   }
   // As many rows as leave the status line and the end of a run in sight.
@@ -87,6 +111,17 @@
       text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
     }
     return text;
+  }
+
+  // ---- Copying: a selection with Ctrl+C, the whole report with its button.
+
+  async function copyText(text, done) {
+    try {
+      await navigator.clipboard.writeText(text);
+      say(done);
+    } catch (error) {
+      say('El navegador no dejó copiar al portapapeles: ' + error, true);
+    }
   }
 
   // ---- The keyboard: a line is edited here and handed over with its Enter.
@@ -158,6 +193,7 @@
         interrupt();
         return;
       } else if (ch === '\t') {
+        // Only a pasted line brings a tab (the Tab key moves the focus).
         keyboard.line.push(ch);
         term.write(' ');
       } else if (ch.codePointAt(0) >= 0x20 && ch !== '\x7f' &&
@@ -262,6 +298,20 @@
     say('Se subió ' + name + ' (' + bytes.length + ' bytes). El programa lo leerá si se responde S ' +
         'a su pregunta.' + (stored ? '' : ' Este navegador no lo guardará entre visitas.'), !stored);
   }
+
+  // The whole report, as the program saved it in answer.txt.
+  async function copyReport() {
+    if (!Module) return;
+    await refreshFiles();
+    const bytes = fileBytes('answer.txt');
+    if (bytes === null) {
+      say('Todavía no hay informe: se escribe en answer.txt al final de cada ejecución.');
+      return;
+    }
+    copyText(latin1(bytes).replace(/\r\n/g, '\n'),
+             'Se copió el informe (answer.txt) al portapapeles.');
+  }
+  document.getElementById('copy-report').addEventListener('click', copyReport);
 
   document.querySelectorAll('[data-download]').forEach((button) => {
     button.addEventListener('click', () => download(button.dataset.download));

@@ -232,6 +232,7 @@ window.ViraxialDrawings = (function () {
   // scene.arcs the paths of the turning axes; scene.extra further vectors.
   function drawAxes(svg, scene, view, size, options = {}) {
     svg.textContent = '';
+    svg.setAttribute('viewBox', `0 0 ${size} ${size}`);
     const zoom = options.zoom || 0.4;
     const cam = camera(view, size, zoom);
     const font = options.font || 15;
@@ -366,6 +367,7 @@ window.ViraxialDrawings = (function () {
 
   function drawMohr(svg, data, width, height) {
     svg.textContent = '';
+    svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
     const q = data.principal;
     const strain = data.kind === 'strain';
     const [s1, s2, s3] = q.values;
@@ -522,8 +524,17 @@ window.ViraxialDrawings = (function () {
              `${axisName(0, s)}-${axisName(1, s)}-${axisName(2, s)}.`;
     }
 
+    // A drawing's size in its own units is the size it is shown at (within
+    // bounds), so that its labels keep their size in pixels: legible on a
+    // phone, larger with the zoom.
+    const shownSize = (svg, largest, smallest) => {
+      const width = svg.getBoundingClientRect().width;
+      return width > 0 ? Math.round(Math.max(smallest, Math.min(largest, width))) : largest;
+    };
+
     function drawMain() {
-      drawAxes(axesView, stepScene(data, step, step === 0 ? 0 : part, extras()), view, 460);
+      drawAxes(axesView, stepScene(data, step, step === 0 ? 0 : part, extras()), view,
+               shownSize(axesView, 460, 300));
       axesView.dataset.step = String(step);
       slider.value = String(step);
       previous.disabled = step === 0;
@@ -533,9 +544,15 @@ window.ViraxialDrawings = (function () {
 
     function drawStrip() {
       stepsView.querySelectorAll('svg').forEach((svg, s) => {
-        drawAxes(svg, stepScene(data, s, s === 0 ? 0 : SAMPLES, extras()), view, 260,
-                 { zoom: 0.35, font: 14 });
+        drawAxes(svg, stepScene(data, s, s === 0 ? 0 : SAMPLES, extras()), view,
+                 shownSize(svg, 260, 200), { zoom: 0.35, font: 15 });
       });
+    }
+
+    function drawMohrOf(d) {
+      const mohrView = find('mohr-view');
+      const width = shownSize(mohrView, 560, 320);
+      drawMohr(mohrView, d, width, Math.round(Math.max(260, (width * 330) / 560)));
     }
 
     function drawAll() {
@@ -644,8 +661,9 @@ window.ViraxialDrawings = (function () {
           ? 'Con las componentes tensoriales del tensor de deformaciones: ε = γ/2 fuera de la diagonal.'
           : '';
       find('principal-table').replaceChildren(table(
-          [0, 1, 2].map((k) => [`${sym}${k + 1}, n${k + 1}`, p.values[k]].concat(p.axes[k])),
-          ['', 'valor principal', 'n: x', 'n: y', 'n: z']));
+          [0, 1, 2].map((k) => [`${sym}${k + 1}`, p.values[k]]), ['', 'valor principal']));
+      find('principal-axes-table').replaceChildren(table(
+          [0, 1, 2].map((k) => [`n${k + 1}`].concat(p.axes[k])), ['eje', 'x', 'y', 'z']));
       const measures = strain
           ? [['γmáx = ε1 − ε3 (distorsión angular máxima)', p.gammaMax]]
           : [['τmáx = (σ1 − σ3)/2 (tensión cortante máxima)', p.maxShear],
@@ -664,7 +682,7 @@ window.ViraxialDrawings = (function () {
       find('mohr-title').textContent = strain
           ? 'Círculos de Mohr de las deformaciones (ε, γ/2)' : 'Círculos de Mohr (σ, τ)';
       const mohrView = find('mohr-view');
-      drawMohr(mohrView, data, 560, 330);
+      drawMohrOf(data);
       mohrView.dataset.circles = JSON.stringify(q.circles);
       mohrView.dataset.points = JSON.stringify({ old: q.oldPoints, new: q.newPoints });
       const plane = (name) => `plano normal a ${name}`;
@@ -720,6 +738,16 @@ window.ViraxialDrawings = (function () {
     draggable(axesView);
     stepsView.querySelectorAll('svg').forEach(draggable);
     listen(axesView, 'keydown', turnByKey);
+    // A new width of the page draws again at the size shown.
+    let resizing = null;
+    listen(window, 'resize', () => {
+      if (resizing !== null || !data) return;
+      resizing = requestAnimationFrame(() => {
+        resizing = null;
+        drawAll();
+        if (data.principal) drawMohrOf(data);
+      });
+    });
     // The angles to the principal axes, saved where the program reads them,
     // and a new run.
     listen(runButton, 'click', () => {

@@ -70,3 +70,181 @@ test('one interface: layouts by name from the module, the report told by the hos
   assert.deepEqual(session.problems, []);
   await session.context.close();
 });
+
+const inTerminal = (page) => page.evaluate(
+    () => document.getElementById('terminal').contains(document.activeElement));
+// The focused element's outline as drawn: style and width in pixels.
+const focusRing = (page, selector) => page.evaluate((sel) => {
+  const node = sel ? document.querySelector(sel) : document.activeElement;
+  const style = getComputedStyle(node);
+  return { style: style.outlineStyle, width: parseFloat(style.outlineWidth), tag: node.tagName,
+           text: node.textContent.trim().slice(0, 40) };
+}, selector);
+
+test('keyboard: Tab and Shift+Tab move the focus out of the terminal and back, no tab reaches ' +
+     'the program, the focus is always visible', async () => {
+  const dir = h.tempDir();
+  const lines = ['N', '30.5', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4', 'S', ''];
+  const native = h.runNative(dir, lines);
+  const session = await h.openPage(browser);
+  const { page } = session;
+  await h.load(session);
+  await page.locator('#terminal').click();
+  assert.equal(await inTerminal(page), true);
+  const terminalRing = await focusRing(page, '#terminal');
+  assert.notEqual(terminalRing.style, 'none', 'the terminal shows it has the focus');
+  assert.ok(terminalRing.width >= 2);
+
+  await h.typeLines(page, ['N']);
+  // "30", Tab away and Shift+Tab back, ".5": the program reads 30.5.
+  await page.keyboard.type('30');
+  await page.keyboard.press('Tab');
+  assert.equal(await inTerminal(page), false, 'Tab leaves the terminal');
+  const ring = await focusRing(page);
+  assert.notEqual(ring.style, 'none', `the focused ${ring.tag} "${ring.text}" shows it`);
+  assert.ok(ring.width >= 2);
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await inTerminal(page), true, 'Shift+Tab comes back');
+  const before = await h.waits(page);
+  await page.keyboard.type('.5');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((n) => window.viraxialWaits > n && window.viraxialWaiting, before);
+  await h.typeLines(page, lines.slice(2));
+  assert.equal(await h.waitForEnd(page), 0);
+  const run = await h.written(page);
+  assert.ok(run.out.equals(native.out), h.explain(run.out, native.out));
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
+test('copy: Ctrl+C with a selection copies it and the run goes on; without one it is the ' +
+     'control-C event; a button copies the whole report', async () => {
+  const dir = h.tempDir();
+  const native = h.runNative(dir, STRESS);
+  const answer = h.readFile(dir, 'answer.txt').toString('latin1').replace(/\r\n/g, '\n');
+  const session = await h.openPage(browser, { permissions: ['clipboard-read', 'clipboard-write'] });
+  const { page } = session;
+  await h.load(session);
+  await h.typeLines(page, STRESS_TO_PAUSE);
+  const row = 'TRABAJO TERMINADO CON NORMALIDAD';
+  await h.waitForRow(page, row, { part: true });
+  const box = await page.evaluate((wanted) => {
+    const node = Array.from(document.querySelectorAll('.xterm-rows > div'))
+        .find((d) => d.textContent.includes(wanted));
+    const r = node.getBoundingClientRect();
+    return { x: r.left, y: r.top + r.height / 2, width: r.width };
+  }, row);
+  await page.mouse.move(box.x + 2, box.y);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width * 0.3, box.y, { steps: 5 });
+  await page.mouse.up();
+  const selected = await page.evaluate(() => window.viraxialTerminal.getSelection());
+  assert.match(selected, /TRABAJO TERMINADO/);
+
+  await page.keyboard.press('Control+c');
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'Se copió la selección.');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), selected);
+  assert.equal(await page.evaluate(() => window.viraxialTerminal.hasSelection()), false,
+               'the selection is cleared');
+  assert.equal(await page.evaluate(() => window.viraxialStatus), null, 'the run goes on');
+  assert.equal((await h.written(page)).err.length, 0, 'no report 200');
+
+  // The whole report, as answer.txt holds it.
+  await page.click('#copy-report');
+  await page.waitForFunction(() => /Se copió el informe/.test(document.getElementById('status').textContent));
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), answer);
+
+  // Without a selection: the control-C event, as at a console.
+  await page.locator('#terminal').click();
+  await page.evaluate(() => window.viraxialTerminal.clearSelection());
+  await page.keyboard.press('Control+c');
+  assert.equal(await h.waitForEnd(page), 0);
+  const run = await h.written(page);
+  assert.ok(run.err.length > 0, 'report 200 on standard error');
+  assert.ok(run.out.equals(native.out.subarray(0, run.out.length)));
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
+// Runs the lines through the input line under the terminal, as on a phone.
+async function answerOnPhone(page, lines) {
+  for (const line of lines) {
+    const before = await h.waits(page);
+    await page.fill('#phone-input', line);
+    await page.click('#phone-line button[type=submit]');
+    await page.waitForFunction(
+        (n) => window.viraxialStatus !== null || (window.viraxialWaits > n && window.viraxialWaiting),
+        before);
+  }
+}
+
+// What a reader cannot read: every visible text under 12 px as shown (an SVG's
+// text at its drawn scale), the page wider than the window, a table wider
+// than its box, the terminal's last column out of reach.
+async function legibility(page) {
+  return page.evaluate(() => {
+    const small = [];
+    const visible = (node) => node.getClientRects().length > 0 &&
+                              getComputedStyle(node).visibility !== 'hidden';
+    for (const node of document.querySelectorAll('body *')) {
+      if (node.closest('.xterm-accessibility, .xterm-helpers, .xterm-char-measure-element, ' +
+                       'script, style, [hidden]')) continue;
+      const own = Array.from(node.childNodes).some((c) => c.nodeType === 3 && c.textContent.trim());
+      if (!own || !visible(node)) continue;
+      let size = parseFloat(getComputedStyle(node).fontSize);
+      const svg = node.ownerSVGElement;
+      if (svg) {
+        const box = svg.viewBox.baseVal;
+        size *= svg.getBoundingClientRect().width / box.width;
+      }
+      if (size < 11.95) small.push(`${node.tagName} "${node.textContent.trim().slice(0, 30)}" ${size.toFixed(1)} px`);
+    }
+    const terminal = document.getElementById('terminal');
+    const screen = terminal.querySelector('.xterm-screen');
+    terminal.scrollLeft = terminal.scrollWidth;
+    const reach = screen.getBoundingClientRect().right - terminal.getBoundingClientRect().right;
+    terminal.scrollLeft = 0;
+    const tables = Array.from(document.querySelectorAll('.table-wrap'))
+        .filter((w) => w.querySelector('table') && visible(w))
+        .filter((w) => w.querySelector('table').getBoundingClientRect().width > w.clientWidth + 0.5)
+        .map((w) => w.id);
+    return { small, font: window.viraxialTerminal.options.fontSize, ratio: devicePixelRatio,
+             pageWider: document.documentElement.scrollWidth > innerWidth,
+             terminalWider: terminal.getBoundingClientRect().right > innerWidth + 0.5,
+             reach, tables };
+  });
+}
+
+test('phones and zoom: 12 px text or more everywhere, growing with the zoom; the 132 columns ' +
+     'scroll inside the terminal, every table whole', async () => {
+  const views = [
+    { name: 'a 390x844 phone', options: { viewport: { width: 390, height: 844 }, isMobile: true,
+                                          hasTouch: true, deviceScaleFactor: 3 } },
+    // 1366x768 at 200%: half the CSS pixels, each of two device pixels.
+    { name: '200% zoom', options: { viewport: { width: 683, height: 384 }, deviceScaleFactor: 2 } },
+    { name: '1366x768', options: { viewport: { width: 1366, height: 768 } } },
+  ];
+  const fonts = {};
+  for (const view of views) {
+    const session = await h.openPage(browser, view.options);
+    const { page } = session;
+    await h.load(session);
+    if (view.options.hasTouch) await answerOnPhone(page, STRESS_TO_PAUSE);
+    else await h.typeLines(page, STRESS_TO_PAUSE);
+    await page.waitForFunction(() => !document.getElementById('drawings').hidden);
+    const seen = await legibility(page);
+    assert.deepEqual(seen.small, [], `${view.name}: text under 12 px`);
+    assert.ok(seen.font >= 12, `${view.name}: the terminal's font is ${seen.font} px`);
+    assert.equal(seen.pageWider, false, `${view.name}: the page is no wider than the window`);
+    assert.equal(seen.terminalWider, false, `${view.name}: the terminal's box is in the window`);
+    assert.ok(seen.reach <= 0.5, `${view.name}: the last column scrolls into the box (${seen.reach})`);
+    assert.deepEqual(seen.tables, [], `${view.name}: tables wider than their box`);
+    fonts[view.name] = seen.font * seen.ratio;
+    assert.deepEqual(session.problems, []);
+    await session.context.close();
+  }
+  assert.ok(fonts['200% zoom'] > fonts['1366x768'],
+            `the terminal's text grows with the zoom: ${JSON.stringify(fonts)} device pixels`);
+});
