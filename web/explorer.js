@@ -236,12 +236,19 @@ window.ViraxialExplorer = (function () {
     };
   }
 
-  // ---- Drawings.
+  // ---- Drawings, each drawn at the size it is shown (its labels keep their
+  // pixels), between a least and a largest size.
+
+  function shownSize(svg, least, largest) {
+    const width = svg.getBoundingClientRect().width;
+    return Math.round(Math.min(largest, Math.max(least, width || largest)));
+  }
 
   // Mohr's circles with the planes' points, the traction plane and the plane rotation.
   function drawMohr(svg, d, extras) {
-    const width = 520;
-    const height = 300;
+    const width = shownSize(svg, 260, 520);
+    const height = Math.round(width * 0.58);
+    svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
     svg.textContent = '';
     el('rect', { width, height, fill: '#fff' }, svg);
     const values = d.principal;
@@ -300,7 +307,8 @@ window.ViraxialExplorer = (function () {
   // The stress cube: three faces seen, with the stress arrows on each. `frame`
   // holds the cube's axes (rows, in x-y-z) and `T` the components in them.
   function drawCube(svg, frame, T, names, strain) {
-    const size = 300;
+    const size = shownSize(svg, 160, 300);
+    svg.setAttribute('viewBox', `0 0 ${size} ${size}`);
     svg.textContent = '';
     el('rect', { width: size, height: size, fill: '#fff' }, svg);
     const cam = camera(size, 0.19);
@@ -348,7 +356,8 @@ window.ViraxialExplorer = (function () {
 
   // The plane of the traction among the axes: the plane, its normal n, t and its parts.
   function drawPlane(svg, d) {
-    const size = 300;
+    const size = shownSize(svg, 200, 300);
+    svg.setAttribute('viewBox', `0 0 ${size} ${size}`);
     svg.textContent = '';
     el('rect', { width: size, height: size, fill: '#fff' }, svg);
     const cam = camera(size, 0.27);
@@ -1019,6 +1028,11 @@ window.ViraxialExplorer = (function () {
       on(q('[data-role=check-step]'), 'change', fillCheckGrid);
       on(q('[data-action=check]'), 'click', check);
       on(window, 'hashchange', () => { if (state.api) openLink(location.hash); });
+      // The drawings follow the size they are shown at.
+      let shownWidth = root.clientWidth;
+      on(window, 'resize', () => {
+        if (root.clientWidth !== shownWidth) { shownWidth = root.clientWidth; update(); }
+      });
       qa('[data-export]').forEach((box) => {
         const name = box.dataset.export;
         const svg = q(`[data-draw=${name}]`);

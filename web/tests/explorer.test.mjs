@@ -455,7 +455,8 @@ test('each drawing downloads as SVG and as PNG', async () => {
     assert.equal(png.suggestedFilename(), `viraxial-${name}.png`);
     const bytes = fs.readFileSync(await png.path());
     assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-    assert.ok(bytes.readUInt32BE(16) >= 600, 'drawn at twice its size');
+    const width = Number(/^<svg [^>]*width="(\d+)"/.exec(text)[1]);
+    assert.equal(bytes.readUInt32BE(16), 2 * width, 'drawn at twice its size');
   }
   assert.deepEqual(session.problems, []);
   await session.context.close();
