@@ -779,7 +779,7 @@ window.ViraxialExplorer = (function () {
       const strain = kind === 'strain';
       const s = strain ? 'ε' : 'σ';
       const body = [0, 1, 2].map((k) => [s + (k + 1), aid(d.principal[k]), 'n' + (k + 1) + ' = (' + d.axes[k].map(aid).join(', ') + ')']);
-      let html = table(['', strain ? 'deformación principal' : 'tensión principal', 'eje principal'], body);
+      let html = table(['valor', strain ? 'deformación principal' : 'tensión principal', 'eje principal'], body);
       const measures = strain
         ? [['γmáx = ε1 − ε3', aid(n[L.gammaMax])]]
         : [['τmáx = (σ1 − σ3)/2', aid(n[L.maxShear])], ['von Mises', aid(n[L.vonMises])],
@@ -803,11 +803,11 @@ window.ViraxialExplorer = (function () {
         out.textContent = 'La normal no puede ser nula: escriba sus tres componentes.';
         return;
       }
-      out.innerHTML = table(['', 'x', 'y', 'z'], [
+      out.innerHTML = table(['vector', 'x', 'y', 'z'], [
         ['n (unitaria)', ...d.tractionN.map(aid)],
         ['t = σ·n', ...d.tractionT.map(aid)],
         ['parte cortante', ...d.tractionShearVector.map(aid)]]) +
-        table(['', 'valor'], [['σn = n·t', aid(d.tractionNormal)], ['|τ|', aid(d.tractionShear)]]);
+        table(['parte', 'valor'], [['σn = n·t', aid(d.tractionNormal)], ['|τ|', aid(d.tractionShear)]]);
     }
 
     function showPlane(d, kind) {
@@ -817,7 +817,7 @@ window.ViraxialExplorer = (function () {
       const s = kind === 'strain' ? 'ε' : 'σ';
       const tau = kind === 'strain' ? 'ε' : 'τ';
       q('[data-role=plane-angle-out]').textContent = q('[data-role=plane-angle]').value + '°';
-      q('[data-role=plane-out]').innerHTML = table(['', 'el programa (precisión simple)', 'fórmula del círculo (ayuda)'], [
+      q('[data-role=plane-out]').innerHTML = table(['componente', 'el programa (precisión simple)', 'fórmula del círculo (ayuda)'], [
         [s + names[0], aid(p[0]), aid(p[5])], [s + names[1], aid(p[1]), aid(2 * p[3] - p[5])],
         [tau + names[0] + names[1], aid(p[2]), aid(p[6])]]) +
         `<p>Círculo del plano: centro ${aid(p[3])}, radio ${aid(p[4])} <span class="x-aid">ayuda</span>. ` +
