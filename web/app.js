@@ -14,9 +14,10 @@
 // data-panel="NAME": window[NAME].create(root, page) makes each in its root,
 // with the page's services (page below); the page tells each of every run:
 // runStarted(), reportComplete(Module) once the module says the run's report
-// is complete (true when the panel drew something to look at), runEnded().
+// is complete (true when the panel drew something to look at), runEnded(),
+// and once of storageReady() when the storage has been read at the start.
 // The drawings (web/drawings.js) are one: what the run computed, with the
-// module's own functions (web/abi.h).
+// module's own functions (web/abi.h); the explorer (web/explorer.js) another.
 'use strict';
 
 (function () {
