@@ -508,7 +508,9 @@ window.ViraxialExplorer = (function () {
         <figure><svg data-draw="cube-old" viewBox="0 0 300 300" role="img" aria-label="El cubo en x-y-z"></svg>
           <figcaption>En x-y-z</figcaption><div class="x-export" data-export="cube-old"></div></figure>
         <figure><svg data-draw="cube-new" viewBox="0 0 300 300" role="img" aria-label="El cubo en x'''-y'''-z'''"></svg>
-          <figcaption>En x'''-y'''-z''' (las componentes del programa)</figcaption>
+          <figcaption data-role="cube-caption">En x'''-y'''-z''' (las componentes del programa)</figcaption>
+          <label class="x-field"><span>Giro</span><input type="range" min="0" max="3" step="1" value="3"
+            data-role="cube-step" aria-label="Paso del cubo: 0 x-y-z, 1 después de TETA, 2 después de BETA, 3 después de PSI"></label>
           <div class="x-export" data-export="cube-new"></div></figure>
       </div></article>
     <article class="card" data-role="plane-card"><h3>Giro plano</h3>
@@ -716,7 +718,16 @@ window.ViraxialExplorer = (function () {
         showMeasures(d, result.n, kind);
         showPlane(d, kind);
         drawCube(q('[data-draw=cube-old]'), [[1, 0, 0], [0, 1, 0], [0, 0, 1]], d.tens, ['x', 'y', 'z'], kind === 'strain');
-        drawCube(q('[data-draw=cube-new]'), d.dcm, d.tensn, ["x'''", "y'''", "z'''"], kind === 'strain');
+        // The cube turning with the axes, step by step: the last step is the program's TENSN on
+        // the rows of its DCM; the ones before it the aids.
+        const step = Number(q('[data-role=cube-step]').value);
+        const primes = ['', "'", "''", "'''"][step];
+        const frame = step === 3 ? d.dcm : d.frames[step];
+        const tensor = step === 0 ? d.tens : step === 3 ? d.tensn : rows(d.n, d.L.stepTensor + 9 * (step - 1));
+        drawCube(q('[data-draw=cube-new]'), frame, tensor, AXIS.map((a) => a + primes), kind === 'strain');
+        q('[data-role=cube-caption]').textContent = step === 3
+          ? "En x'''-y'''-z''' (las componentes del programa)"
+          : ['En x-y-z (antes de girar)', "En x'-y'-z', después de TETA (ayuda)", "En x''-y''-z'', después de BETA (ayuda)"][step];
       }
       if (kind === 'stress') showTraction(d);
       if (kind !== 'force') {
@@ -1017,7 +1028,8 @@ window.ViraxialExplorer = (function () {
         q('[data-role=normal-components]').hidden = angles;
         update();
       }));
-      qa('[data-normal], [data-normal-angle], [data-role=yield], [data-role=plane-angle]').forEach((i) => on(i, 'input', update));
+      qa('[data-normal], [data-normal-angle], [data-role=yield], [data-role=plane-angle], [data-role=cube-step]')
+        .forEach((i) => on(i, 'input', update));
       on(q('[data-role=plane-axis]'), 'change', update);
       on(q('[data-action=run]'), 'click', runInConsole);
       on(q('[data-action=link]'), 'click', link);

@@ -360,6 +360,16 @@ test('the cube, the traction and the yield measures of closed-form states', asyn
   assert.deepEqual(Object.keys(turned).sort(), ["σx'''", "σy'''"]);
   assert.ok(Math.abs(turned["σx'''"] - 50) < 1e-4 && Math.abs(turned["σy'''"] + 50) < 1e-4, JSON.stringify(turned));
   await h.screenshotOf(page.locator('#explorer [data-role=cube-card]'), 'explorer-cube.png');
+  // The cube turning with the axes: before the turn as in x-y-z; after TETA (the only turn) as at the end.
+  const step = async (k) => {
+    await page.fill('#explorer [data-role=cube-step]', String(k));
+    return arrows('cube-new');
+  };
+  assert.deepEqual(await step(0), old);
+  const first = await step(1);
+  assert.deepEqual(Object.keys(first).sort(), ["σx'", "σy'"]);
+  assert.ok(Math.abs(first["σx'"] - 50) < 1e-4 && Math.abs(first["σy'"] + 50) < 1e-4, JSON.stringify(first));
+  await step(3);
 
   // Uniaxial 100: on the plane at 45 degrees, sigma n = 50 and |tau| = 50; Tresca and
   // von Mises 100, safety factors 2.5 with a yield stress of 250.
