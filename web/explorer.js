@@ -239,8 +239,15 @@ window.ViraxialExplorer = (function () {
   // ---- Drawings, each drawn at the size it is shown (its labels keep their
   // pixels), between a least and a largest size.
 
+  // The widths the drawings are shown at, kept by a ResizeObserver (see create),
+  // so that an update never waits for the page's layout to measure them.
+  const shownWidths = new WeakMap();
   function shownSize(svg, least, largest) {
-    const width = svg.getBoundingClientRect().width;
+    let width = shownWidths.get(svg);
+    if (width === undefined) {
+      width = svg.getBoundingClientRect().width;
+      shownWidths.set(svg, width);
+    }
     return Math.round(Math.min(largest, Math.max(least, width || largest)));
   }
 
@@ -1041,10 +1048,19 @@ window.ViraxialExplorer = (function () {
       on(q('[data-action=check]'), 'click', check);
       on(window, 'hashchange', () => { if (state.api) openLink(location.hash); });
       // The drawings follow the size they are shown at.
-      let shownWidth = root.clientWidth;
-      on(window, 'resize', () => {
-        if (root.clientWidth !== shownWidth) { shownWidth = root.clientWidth; update(); }
-      });
+      if (window.ResizeObserver) {
+        const observer = new ResizeObserver((entries) => {
+          let changed = false;
+          for (const entry of entries) {
+            const width = entry.contentRect.width;
+            if (Math.round(shownWidths.get(entry.target) || 0) !== Math.round(width)) changed = true;
+            shownWidths.set(entry.target, width);
+          }
+          if (changed) update();
+        });
+        qa('[data-draw]').forEach((svg) => observer.observe(svg));
+        listeners.push(() => observer.disconnect());
+      }
       qa('[data-export]').forEach((box) => {
         const name = box.dataset.export;
         const svg = q(`[data-draw=${name}]`);
