@@ -135,8 +135,13 @@ TEST(Slips, EachSlipOfTheMatricesIsNamed) {
                         about_z(-kTeta * kDegree))),
               explorer::kOppositeSense);
   expect_slip(c, Step::DCM, typed(mul(mul(R1, R2), R3)), explorer::kFixedAxes);
-  expect_slip(c, Step::DCM, typed(mul(mul(R2, R3), R1)), explorer::kOtherOrder, 1u << 0);
-  expect_slip(c, Step::DCM, typed(mul(mul(R2, R1), R3)), explorer::kOtherOrder, 1u << 3);
+  // The other orders, as explorer::kOrders names them.
+  const M orders[4] = {mul(mul(R2, R3), R1), mul(mul(R3, R1), R2), mul(mul(R1, R3), R2),
+                       mul(mul(R2, R1), R3)};
+  for (unsigned k = 0; k < 4; ++k) {
+    SCOPED_TRACE(explorer::kOrders[k]);
+    expect_slip(c, Step::DCM, typed(orders[k]), explorer::kOtherOrder, 1u << k);
+  }
   expect_slip(c, Step::DCM, typed(mul(mul(about_y(kPsi), about_x(kBeta)), about_z(kTeta))),
               explorer::kDegreesAsRadians);
 }
