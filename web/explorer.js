@@ -236,6 +236,14 @@ window.ViraxialExplorer = (function () {
     };
   }
 
+  const finite = (list) => list.every((x) => Number.isFinite(x));
+  // In place of a drawing whose values overflow single precision.
+  function noDrawing(svg, width, height) {
+    el('rect', { width, height, fill: '#fff' }, svg);
+    label(svg, width / 2, height / 2, 'Sin dibujo: hay valores fuera de la precisión simple.',
+          { 'text-anchor': 'middle', fill: '#8a3000' });
+  }
+
   // ---- Drawings, each drawn at the size it is shown (its labels keep their
   // pixels), between a least and a largest size.
 
@@ -257,6 +265,10 @@ window.ViraxialExplorer = (function () {
     const height = Math.round(width * 0.58);
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
     svg.textContent = '';
+    if (!finite(d.principal.concat(d.circles, extras.points.flat()))) {
+      noDrawing(svg, width, height);
+      return;
+    }
     el('rect', { width, height, fill: '#fff' }, svg);
     const values = d.principal;
     const circles = d.circles;
@@ -320,6 +332,10 @@ window.ViraxialExplorer = (function () {
     el('rect', { width: size, height: size, fill: '#fff' }, svg);
     const cam = camera(size, 0.19);
     svg.dataset.components = JSON.stringify(T);
+    if (!finite(T.flat().concat(frame.flat()))) {
+      noDrawing(svg, size, size);
+      return;
+    }
     let big = 0;
     for (const row of T) for (const v of row) big = Math.max(big, Math.abs(v));
     const h = 1;  // half the side
@@ -375,6 +391,10 @@ window.ViraxialExplorer = (function () {
     }
     const n = d.tractionN;
     if (!d.tractionValid) return;
+    if (!finite(d.tractionT.concat(d.tractionShearVector, [d.tractionNormal]))) {
+      noDrawing(svg, size, size);
+      return;
+    }
     // Two directions in the plane.
     const helper = Math.abs(n[2]) < 0.9 ? [0, 0, 1] : [1, 0, 0];
     const u0 = [n[1] * helper[2] - n[2] * helper[1], n[2] * helper[0] - n[0] * helper[2], n[0] * helper[1] - n[1] * helper[0]];

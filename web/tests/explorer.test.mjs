@@ -477,6 +477,8 @@ test('each drawing downloads as SVG and as PNG', async () => {
 test('huge, not-a-number and overlong fields give messages, never an error', async () => {
   const session = await openExplorer();
   const { page } = session;
+  const consoleErrors = [];
+  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
   const huge = await page.evaluate(() => window.viraxialExplorerPanel.setCase(
       2, ['30', '45', '60'], ['3e38', '3e38', '3e38', '3e38', '3e38', '3e38']));
   const layout = await page.evaluate(() => window.viraxialExplorerPanel.state.api.L.texts);
@@ -498,5 +500,6 @@ test('huge, not-a-number and overlong fields give messages, never an error', asy
   await page.click('#explorer [data-action=check]');
   assert.match(await page.textContent('#explorer [data-role=check-out]'), /mal/);
   assert.deepEqual(session.problems, []);
+  assert.deepEqual(consoleErrors, [], 'no error in the console (no NaN in a drawing)');
   await session.context.close();
 });
