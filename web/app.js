@@ -380,6 +380,70 @@
     },
   };
 
+  // ---- A failure report explained, in the words of the guide's table of
+  // failure reports (guia.html, rendered from docs/guia.md and served with
+  // the page), with a link to that section.
+
+  const GUIDE = 'guia.html';
+  const GUIDE_FAILURES = GUIDE + '#si-algo-sale-mal';
+  let guideTable = null;  // a promise: the table's rows by report number
+
+  function failureRows() {
+    if (!guideTable) {
+      guideTable = fetch(GUIDE).then((response) => {
+        if (!response.ok) throw new Error(String(response.status));
+        return response.text();
+      }).then((html) => {
+        const guide = new DOMParser().parseFromString(html, 'text/html');
+        const rows = new Map();
+        let node = guide.getElementById('si-algo-sale-mal');
+        while (node && (node = node.nextElementSibling) && node.tagName !== 'H2') {
+          const table = node.tagName === 'TABLE' ? node : node.querySelector('table');
+          if (!table) continue;
+          for (const tr of table.querySelectorAll('tbody tr')) {
+            const cells = Array.from(tr.cells, (c) => c.textContent.replace(/\s+/g, ' ').trim());
+            if (/^\d+$/.test(cells[0]) && cells.length >= 4) {
+              rows.set(cells[0], { message: cells[1], what: cells[2], todo: cells[3] });
+            }
+          }
+          break;
+        }
+        return rows;
+      }).catch(() => {
+        guideTable = null;
+        return new Map();
+      });
+    }
+    return guideTable;
+  }
+
+  // Where the unit of a report is: the keyboard, the console, or its file.
+  function unitName(unit, file) {
+    if (unit === '5') return 'el teclado';
+    if (unit === '6') return 'la consola';
+    return file;
+  }
+
+  async function explainFailure(errors) {
+    const text = latin1(Uint8Array.from(errors));
+    const report = /viraxial-rt: severe \((\d+)\): ([^,\r\n]+)(?:, unit (\d+), file ([^\r\n]*))?/
+        .exec(text);
+    if (!report) return;
+    const [, number, message, unit, file] = report;
+    const row = (await failureRows()).get(number);
+    const where = unit ? ` (unidad ${unit}: ${unitName(unit, file)})` : '';
+    let explanation = `Informe de fallo ${number}, «${message}»${where}.`;
+    if (row) explanation += ` Qué pasó: ${row.what} Qué hacer: ${row.todo}`;
+    statusLine.replaceChildren(explanation + ' ');
+    const link = document.createElement('a');
+    link.href = GUIDE_FAILURES;
+    link.target = '_blank';
+    link.rel = 'noopener';
+    link.textContent = 'Vea «Si algo sale mal» en la guía.';
+    statusLine.appendChild(link);
+    statusLine.classList.add('warning');
+  }
+
   // ---- Runs.
 
   function describe(status) {
@@ -430,7 +494,7 @@
       if (stored && statusLine.textContent.startsWith('Los dibujos')) {
         say('Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución».');
       }
-    }
+    }    explainFailure(window.viraxialErrors);
   }
 
   // On a wide screen the drawings go beside the terminal, which then takes

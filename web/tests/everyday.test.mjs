@@ -3,6 +3,7 @@
 // failure explained, uploads checked by the program's own reader, the decimal
 // comma, offline, dark, print.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import * as h from './harness.mjs';
@@ -247,4 +248,83 @@ test('phones and zoom: 12 px text or more everywhere, growing with the zoom; the
   }
   assert.ok(fonts['200% zoom'] > fonts['1366x768'],
             `the terminal's text grows with the zoom: ${JSON.stringify(fonts)} device pixels`);
+});
+
+// The guide's table of failure reports, from docs/guia.md itself: number,
+// message, what happened and what to do, as plain text.
+function guideFailures() {
+  const guide = fs.readFileSync(new URL('../../docs/guia.md', import.meta.url), 'utf8');
+  const section = guide.slice(guide.indexOf('## Si algo sale mal'));
+  const plain = (cell) => cell.replace(/\*\*|`/g, '').replace(/(^|\s)\*([^*]+)\*/g, '$1$2')
+      .replace(/\s+/g, ' ').trim();
+  const rows = new Map();
+  for (const line of section.split('\n')) {
+    const cells = line.split('|').slice(1, -1).map(plain);
+    if (cells.length === 4 && /^\d+$/.test(cells[0])) {
+      rows.set(cells[0], { message: cells[1], what: cells[2], todo: cells[3] });
+    }
+    if (rows.size && line.trim() === '') break;
+  }
+  return rows;
+}
+
+test('a failure explained: the status line gives the guide\'s words for the report and links ' +
+     'to its section, served with the page', async () => {
+  const rows = guideFailures();
+  assert.ok(rows.size >= 10, 'the guide\'s table of failure reports');
+  const cases = [
+    { name: 'letters for an angle', lines: ['N', 'abc'], number: '59', unit: 'unidad 5: el teclado' },
+    { name: 'a read-only Angles.txt', lines: ['N', '30', '45', '60', 'S'], number: '47',
+      unit: 'unidad 10: Angles.txt',
+      before: async (page) => page.evaluate(async () => {
+        const FS = window.viraxialModule.FS;
+        FS.writeFile('/viraxial/Angles.txt', '1 2 3\r\n');
+        FS.chmod('/viraxial/Angles.txt', 0o444);
+        await new Promise((resolve) => FS.syncfs(false, resolve));
+      }) },
+    { name: 'Tensor.txt ends early', lines: ['N', '30', '45', '60', 'S', 'S'], number: '24',
+      unit: 'unidad 10: Tensor.txt',
+      before: async (page) => page.setInputFiles('[data-upload="Tensor.txt"]',
+          { name: 'Tensor.txt', mimeType: 'text/plain', buffer: Buffer.from('2\n10 2 3\n') }) },
+  ];
+  for (const c of cases) {
+    const session = await h.openPage(browser);
+    const { page } = session;
+    await h.load(session);
+    if (c.before) {
+      await c.before(page);
+      if (c.number === '24') {
+        await page.waitForFunction(() => /Tensor\.txt/.test(document.getElementById('status').textContent));
+      }
+    }
+    await h.typeLines(page, c.lines);
+    await h.waitForEnd(page);
+    const row = rows.get(c.number);
+    await page.waitForFunction((n) => document.getElementById('status').textContent.includes(
+        `Informe de fallo ${n}`), c.number);
+    const status = await page.evaluate(() => {
+      const line = document.getElementById('status');
+      const link = line.querySelector('a');
+      return { text: line.textContent.replace(/\s+/g, ' '), href: link && link.getAttribute('href') };
+    });
+    assert.ok(status.text.includes(`«${row.message}»`), `${c.name}: ${status.text}`);
+    assert.ok(status.text.includes(c.unit), `${c.name}: ${status.text}`);
+    assert.ok(status.text.includes(row.what), `${c.name}: the guide's "qué pasó": ${status.text}`);
+    assert.ok(status.text.includes(row.todo), `${c.name}: the guide's "qué hacer": ${status.text}`);
+    assert.equal(status.href, 'guia.html#si-algo-sale-mal');
+    assert.deepEqual(session.problems, []);
+    await session.context.close();
+  }
+  // The guide is served with the page, its figure inside it, the section there.
+  const session = await h.openPage(browser);
+  const { page } = session;
+  const guide = await page.goto(new URL('guia.html#si-algo-sale-mal', h.pageUrl).href);
+  assert.equal(guide.status(), 200);
+  assert.equal(await page.locator('#si-algo-sale-mal').textContent(), 'Si algo sale mal');
+  const images = await page.evaluate(() => Array.from(document.images, (i) => i.src.slice(0, 30)));
+  assert.ok(images.length >= 1 && images.every((src) => src.startsWith('data:')),
+            `the figure is embedded: ${images}`);
+  assert.ok(await page.evaluate(() => document.images[0].naturalWidth > 0), 'the figure is drawn');
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
 });
