@@ -295,8 +295,66 @@
     await refreshFiles();
     await serial(async () => { Module.FS.writeFile(FOLDER + '/' + name, bytes); unsaved = true; });
     await persistFiles();
-    say('Se subió ' + name + ' (' + bytes.length + ' bytes). El programa lo leerá si se responde S ' +
-        'a su pregunta.' + (stored ? '' : ' Este navegador no lo guardará entre visitas.'), !stored);
+    const verdict = await uploadVerdict(name, bytes);
+    say('Se subió ' + name + ' (' + bytes.length + ' bytes). ' + verdict.text +
+        (stored ? '' : ' Este navegador no lo guardará entre visitas.'), !verdict.read || !stored);
+  }
+
+  // What the program will make of an uploaded file when told to read it, by
+  // its own reader (viraxial_check_file), in Spanish.
+  const WHY = {
+    end: 'se acaba antes de tiempo (está vacío o le faltan números)',
+    syntax: 'tiene algo que no es un número donde se espera uno',
+    conversion: 'tiene un número demasiado grande (más de unos 3.4E38)',
+    read: 'no se pudo leer',
+  };
+  const REPORT = { end: '24', syntax: '59', conversion: '64', read: '39' };
+  const QUESTION = {
+    'Angles.txt': '«LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO?»',
+    'Tensor.txt': '«SE DEFINIRA EL TENSOR DESDE UN ARCHIVO?»',
+  };
+  const plain = (x) => String(Number(x.toPrecision(7)));
+  const listed = (values) => values.map(plain).join(', ');
+
+  async function uploadVerdict(name, bytes) {
+    const L = window.viraxialLayout;
+    const file = name === 'Angles.txt' ? L.file.angles : L.file.tensor;
+    const at = Module._malloc(bytes.length + 8 + 4 * L.check.size + 8);
+    const itypeAt = at + bytes.length + ((8 - (bytes.length % 8)) % 8);
+    const valuesAt = itypeAt + 8;
+    const whyAt = itypeAt + 4;
+    let check;
+    let itype;
+    let values;
+    let why;
+    try {
+      Module.HEAPU8.set(bytes, at);
+      check = Module._viraxial_check_file(file, at, bytes.length, itypeAt, valuesAt, whyAt);
+      itype = Module.HEAP32[itypeAt >> 2];
+      why = Object.keys(L.why).find((key) => L.why[key] === Module.HEAP32[whyAt >> 2]);
+      values = Array.from(Module.HEAPF32.subarray(valuesAt >> 2, (valuesAt >> 2) + L.check.size));
+    } finally {
+      Module._free(at);
+    }
+    const answer = 'si se responde S a ' + QUESTION[name];
+    if (check === L.check.read && file === L.file.angles) {
+      return { read: true, text: `El programa leerá TETA = ${plain(values[0])}, BETA = ` +
+               `${plain(values[1])} y PSI = ${plain(values[2])} grados ${answer}.` };
+    }
+    if (check === L.check.read) {
+      const kind = itype === 1 ? 'un vector fuerza'
+          : itype === 2 ? 'un tensor de tensiones' : 'un tensor de deformaciones';
+      const what = itype === 1 ? `(${listed(values.slice(0, 3))})`
+          : [0, 1, 2].map((i) => `fila ${i + 1}: ${listed(values.slice(3 * i, 3 * i + 3))}`).join('; ');
+      return { read: true, text: `El programa leerá ${kind} (tipo ${itype}) ${what} ${answer}.` };
+    }
+    if (check === L.check.apology) {
+      return { read: false, text: `El programa no lo leerá: ${WHY[why]}. Si se responde S, ` +
+               'contestará «***LO SIENTO!!***» y pedirá los datos por el teclado.' };
+    }
+    return { read: false, text: `El programa leerá el tipo ${itype}, pero sus componentes ` +
+             `no: ${WHY[why]}. Si se responde S, la ejecución terminará con el informe de fallo ` +
+             `${REPORT[why]}.` };
   }
 
   // The whole report, as the program saved it in answer.txt.

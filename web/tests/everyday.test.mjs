@@ -328,3 +328,50 @@ test('a failure explained: the status line gives the guide\'s words for the repo
   assert.deepEqual(session.problems, []);
   await session.context.close();
 });
+
+test('uploads say the truth: the program\'s own reader tells what a file gives, and the run ' +
+     'then does just that', async () => {
+  const junk = Buffer.from(Array.from({ length: 300 }, (_, i) => (i * 89 + 7) % 256));
+  const cases = [
+    { name: 'Angles.txt', bytes: Buffer.from('30 45 60\n'), verdict: /leerá TETA = 30, BETA = 45 y PSI = 60 grados/, read: true },
+    { name: 'Angles.txt', bytes: Buffer.from('   30.5,\n45\n-60.25\n'), verdict: /TETA = 30\.5, BETA = 45 y PSI = -60\.25/, read: true },
+    { name: 'Angles.txt', bytes: Buffer.alloc(0), verdict: /no lo leerá: se acaba antes de tiempo/, read: false },
+    { name: 'Angles.txt', bytes: Buffer.from('1E39 2 3\n'), verdict: /no lo leerá: tiene un número demasiado grande/, read: false },
+    { name: 'Angles.txt', bytes: junk, verdict: /no lo leerá/, read: false },
+    { name: 'Angles.txt', bytes: Buffer.from([0, 0, 0, 10]), verdict: /no lo leerá/, read: false },
+    { name: 'Tensor.txt', bytes: Buffer.from('2\n10 2 3\n2 20 4\n3 4 30\n'),
+      verdict: /leerá un tensor de tensiones \(tipo 2\) fila 1: 10, 2, 3; fila 2: 2, 20, 4; fila 3: 3, 4, 30/, read: true },
+    { name: 'Tensor.txt', bytes: Buffer.from('1\n100 0 -50\n'), verdict: /leerá un vector fuerza \(tipo 1\) \(100, 0, -50\)/, read: true },
+    { name: 'Tensor.txt', bytes: Buffer.from('abc\n'), verdict: /no lo leerá: tiene algo que no es un número/, read: false },
+    { name: 'Tensor.txt', bytes: Buffer.from('2\n10 2 3\n'), verdict: /tipo 2, pero sus componentes no: se acaba antes de tiempo.*informe de fallo 24/, report: 24 },
+  ];
+  const session = await h.openPage(browser);
+  const { page } = session;
+  await h.load(session);
+  for (const c of cases) {
+    const label = `${c.name} ${JSON.stringify(c.bytes.toString('latin1').slice(0, 20))}`;
+    await page.setInputFiles(`[data-upload="${c.name}"]`,
+                             { name: 'x.txt', mimeType: 'text/plain', buffer: c.bytes });
+    await page.waitForFunction(() => /^Se subió/.test(document.getElementById('status').textContent));
+    const said = await page.locator('#status').textContent();
+    assert.match(said, c.verdict, label);
+    // The run, told to read the file, does what was said.
+    const lines = c.name === 'Angles.txt' ? ['S'] : ['N', '30', '45', '60', 'S', 'S'];
+    const from = (await h.written(page)).out.length;
+    await h.typeLines(page, lines);
+    const out = (await h.written(page)).out.subarray(from).toString('latin1');
+    if (c.report) {
+      assert.equal(await h.waitForEnd(page) >>> 0, (0xC0000000 + c.report) >>> 0, label);
+      assert.match((await h.written(page)).err.toString('latin1'), new RegExp(`severe \\(${c.report}\\)`));
+    } else {
+      assert.equal(out.includes('***LO SIENTO!!***'), !c.read, `${label}: the run agrees`);
+      await page.keyboard.press('Control+c');
+      await h.waitForEnd(page);
+    }
+    await page.click('#run-again');
+    await h.waitForRow(page, ' LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO? (S/N)');
+    await page.waitForFunction(() => window.viraxialWaiting);
+  }
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
