@@ -172,6 +172,18 @@
     }
   }
 
+  // A comma between two digits ("30,5", "1,5 2 3") is the decimal mark many
+  // students write; to the program it separates values. Said before the
+  // confirmation; the line goes to the program as typed.
+  function warnOfDecimalComma(text) {
+    const comma = /\d,\d/.exec(text);
+    if (!comma) return;
+    const word = text.trim().split(/\s+/).find((w) => /\d,\d/.test(w));
+    say(`En «${word}» la coma separa valores: el programa lee ${word.split(',').filter((v) => v)
+        .join(' y ')} como números distintos. La marca decimal es el punto: ` +
+        `${word.replace(/(\d),(\d)/g, '$1.$2')}. Revise los datos antes de confirmarlos.`, true);
+  }
+
   function typed(data) {
     if (!keyboard.running) return;
     // Cursor keys, function keys and the like come as escape sequences.
@@ -181,8 +193,10 @@
         const bytes = new Uint8Array(keyboard.line.length + 1);
         keyboard.line.forEach((c, i) => { bytes[i] = byteOf(c); });
         bytes[keyboard.line.length] = 10;
+        const text = keyboard.line.join('');
         keyboard.line = [];
         term.write('\r\n');
+        warnOfDecimalComma(text);
         deliver(bytes);
       } else if (ch === '\x7f' || ch === '\b') {
         if (keyboard.line.length > 0) {

@@ -375,3 +375,26 @@ test('uploads say the truth: the program\'s own reader tells what a file gives, 
   assert.deepEqual(session.problems, []);
   await session.context.close();
 });
+
+test('the decimal comma: an answer with a comma between digits is pointed out before the ' +
+     'confirmation; the program gets the same bytes', async () => {
+  const lines = ['N', '30,5', '45', '60', 'S', 'N', '2', '1,5 2 3', '2 3 4', 'S', ''];
+  const native = h.runNative(h.tempDir(), lines);
+  const session = await h.openPage(browser);
+  const { page } = session;
+  await h.load(session);
+  const status = () => page.locator('#status').textContent();
+  await h.typeLines(page, lines.slice(0, 2));
+  assert.match(await status(), /En «30,5» la coma separa valores: .*30 y 5.*marca decimal es el punto: 30\.5/);
+  await h.typeLines(page, lines.slice(2, 4));
+  await h.waitForRow(page, '    SON CORRECTOS ESTOS DATOS? (S/N)', { part: true });
+  assert.match(await status(), /«30,5»/, 'still said at the confirmation');
+  await h.typeLines(page, lines.slice(4, 8));
+  assert.match(await status(), /En «1,5» la coma separa valores: .*1 y 5.*: 1\.5/);
+  await h.typeLines(page, lines.slice(8));
+  assert.equal(await h.waitForEnd(page), 0);
+  const run = await h.written(page);
+  assert.ok(run.out.equals(native.out), h.explain(run.out, native.out));
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
