@@ -398,3 +398,56 @@ test('the decimal comma: an answer with a comma between digits is pointed out be
   assert.deepEqual(session.problems, []);
   await session.context.close();
 });
+
+// Texts of an SVG whose boxes overlap by more than a pixel.
+async function overlaps(page, selector) {
+  return page.evaluate((sel) => {
+    const found = [];
+    for (const svg of document.querySelectorAll(sel)) {
+      const boxes = Array.from(svg.querySelectorAll('text'), (t) => ({ t: t.textContent, b: t.getBBox() }));
+      for (let i = 0; i < boxes.length; ++i) {
+        for (let j = i + 1; j < boxes.length; ++j) {
+          const a = boxes[i].b;
+          const b = boxes[j].b;
+          const w = Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x);
+          const h = Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y);
+          if (w > 1 && h > 1) found.push(`${boxes[i].t} / ${boxes[j].t}`);
+        }
+      }
+    }
+    return found;
+  }, selector);
+}
+
+test('degenerate states draw: a zero and a hydrostatic tensor give their point, every label ' +
+     'once and apart, and no error', async () => {
+  for (const [name, normal] of [['zero', '0 0 0'], ['hydrostatic', '5 5 5'], ['two equal', '5 5 9']]) {
+    const session = await h.openPage(browser);
+    const { page } = session;
+    const errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await h.load(session);
+    await h.typeLines(page, ['N', '30', '45', '60', 'S', 'N', '2', normal, '0 0 0', 'S']);
+    await page.waitForFunction(() => !document.getElementById('drawings').hidden);
+    const drawn = await page.evaluate(() => {
+      const svg = document.getElementById('mohr-view');
+      const numbers = Array.from(svg.querySelectorAll('*')).flatMap((node) =>
+          ['x', 'y', 'cx', 'cy', 'r', 'x1', 'y1', 'x2', 'y2'].filter((a) => node.hasAttribute(a))
+              .map((a) => node.getAttribute(a)));
+      const points = Array.from(svg.querySelectorAll('polygon, polyline'), (p) => p.getAttribute('points'));
+      return { numbers, points, texts: Array.from(svg.querySelectorAll('text'), (t) => t.textContent),
+               circles: svg.querySelectorAll('circle').length };
+    });
+    assert.deepEqual(errors, [], `${name}: console errors`);
+    assert.ok(drawn.numbers.every((n) => Number.isFinite(Number(n))), `${name}: every coordinate a number`);
+    assert.ok(drawn.points.every((p) => !/NaN|Infinity/.test(p)), `${name}: every polygon drawn`);
+    const names = drawn.texts.flatMap((t) => t.split(/ = |, /));
+    for (const wanted of ['σ1', 'σ2', 'σ3', 'τmáx', 'x', 'y', 'z', "x'''", "y'''", "z'''"]) {
+      assert.equal(names.filter((n) => n === wanted).length, 1, `${name}: the label ${wanted} once in ${drawn.texts}`);
+    }
+    assert.ok(drawn.circles >= 3 + 3 + 6, `${name}: the circles (as points) and the planes' points`);
+    assert.deepEqual(await overlaps(page, '#mohr-view'), [], `${name}: labels over labels`);
+    assert.deepEqual(session.problems, []);
+    await session.context.close();
+  }
+});
