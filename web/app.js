@@ -524,7 +524,9 @@
   }
 
   // `message`, when given, is the status line's for the run.
-  async function run(message) {
+  // `toTerminal`: the terminal is brought into view (a run started from
+  // further down the page).
+  async function run(message, toTerminal) {
     term.reset();
     keyboard.line = [];
     keyboard.ready = [];
@@ -538,6 +540,7 @@
     if (message) say(message); else if (stored) say('');
     for (const panel of panels) if (panel.runStarted) panel.runStarted();
     term.focus();
+    if (toTerminal) container.scrollIntoView({ block: 'start' });
     let status;
     try {
       status = await Module.ccall('viraxial_run', 'number', [], [], { async: true });
@@ -596,13 +599,13 @@
     await refreshFiles();
     await serial(async () => { Module.FS.writeFile(FOLDER + '/Angles.txt', bytes); unsaved = true; });
     await persistFiles();
-    run(message);
+    run(message, true);
   }
 
   // What the page offers its panels.
   const page = { say, runWithAngles };
 
-  runAgain.addEventListener('click', () => { if (!keyboard.running) run(); });
+  runAgain.addEventListener('click', () => { if (!keyboard.running) run(undefined, true); });
 
   // ---- The input line for on-screen keyboards.
 

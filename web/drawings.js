@@ -766,6 +766,13 @@ window.ViraxialDrawings = (function () {
 
     const title = find('drawings-title');
     const runButton = find('principal-run');
+    const runWhy = find('principal-run-why');
+    // The button works between runs; while one goes on, the reason beside it.
+    function runnable(yes) {
+      runButton.disabled = !yes;
+      runWhy.textContent = yes ? '' : 'Disponible al terminar la ejecución en curso: pulse Intro ' +
+          'en la consola (en la pausa) o «Ejecutar de nuevo».';
+    }
 
     let fresh = false;   // what is drawn is the current run's
 
@@ -845,7 +852,7 @@ window.ViraxialDrawings = (function () {
       // The run has ended: 'drawn' when its drawings are shown; otherwise those
       // of an earlier run stay, named as such ('kept'), or there are none.
       runEnded() {
-        runButton.disabled = false;
+        runnable(true);
         if (fresh) return 'drawn';
         title.textContent = 'Dibujos de la ejecución anterior';
         return data ? 'kept' : 'none';
@@ -855,7 +862,7 @@ window.ViraxialDrawings = (function () {
         stop();
         fresh = false;
         title.textContent = 'Dibujos de la ejecución anterior';
-        runButton.disabled = true;
+        runnable(false);
       },
       // Stops the animation and lets go of the panel's controls.
       dispose() {

@@ -451,3 +451,38 @@ test('degenerate states draw: a zero and a hydrostatic tensor give their point, 
     await session.context.close();
   }
 });
+
+test('"Ejecutar con estos ángulos" brings the new run into view with the focus; disabled, it ' +
+     'says why beside it', async () => {
+  const session = await h.openPage(browser, { viewport: { width: 1366, height: 768 } });
+  const { page } = session;
+  await h.load(session);
+  await h.typeLines(page, STRESS_TO_PAUSE);
+  await page.waitForFunction(() => !document.getElementById('drawings').hidden);
+  const paused = await page.evaluate(() => {
+    const button = document.getElementById('principal-run');
+    const why = document.getElementById(button.getAttribute('aria-describedby'));
+    const a = button.getBoundingClientRect();
+    const b = why.getBoundingClientRect();
+    return { disabled: button.disabled, why: why.textContent, visible: b.width > 0 && b.height > 0,
+             beside: Math.abs(b.top - a.top) < 40 || Math.abs(b.top - a.bottom) < 40 };
+  });
+  assert.equal(paused.disabled, true);
+  assert.match(paused.why, /terminar la ejecución en curso/);
+  assert.ok(paused.visible && paused.beside, 'the reason stands beside the button');
+  await h.typeLines(page, ['']);
+  await h.waitForEnd(page);
+  assert.equal(await page.locator('#principal-run-why').textContent(), '');
+  await page.locator('#principal-run').scrollIntoViewIfNeeded();
+  await page.click('#principal-run');
+  await page.waitForFunction(() => window.viraxialStatus === null && window.viraxialWaiting);
+  const view = await page.evaluate(() => {
+    const box = document.getElementById('terminal').getBoundingClientRect();
+    return { top: box.top, bottom: box.bottom, height: innerHeight,
+             focused: document.getElementById('terminal').contains(document.activeElement) };
+  });
+  assert.ok(view.top >= -1 && view.top < view.height / 2, `the terminal in view: ${JSON.stringify(view)}`);
+  assert.equal(view.focused, true, 'the terminal has the focus');
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
