@@ -4,7 +4,9 @@
 #include "abi.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "driver/viraxial.h"
 #include "platform/system.h"
@@ -12,6 +14,8 @@
 #include "rotation/model.h"
 #include "rotation/rotation.h"
 #include "text/format.h"
+#include "text/freeform.h"
+#include "text/linesource.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -154,6 +158,75 @@ VIRAXIAL_EXPORT int viraxial_format_e12_6(double x, char* out) {
 
 namespace {
 
+// The reader of viraxial_check_file; its buffer is large, so it is not on the stack.
+text::LineSource g_check_source;
+
+int why_of(text::ReadStatus status) {
+  switch (status) {
+    case text::ReadStatus::Ok:
+      return VIRAXIAL_WHY_NONE;
+    case text::ReadStatus::End:
+      return VIRAXIAL_WHY_END;
+    case text::ReadStatus::SyntaxError:
+      return VIRAXIAL_WHY_SYNTAX;
+    case text::ReadStatus::ConversionError:
+      return VIRAXIAL_WHY_CONVERSION;
+    case text::ReadStatus::ReadError:
+      break;
+  }
+  return VIRAXIAL_WHY_READ;
+}
+
+// One input statement of three reals into values[at..at+2].
+text::ReadStatus read_three(float* values, int at) {
+  const text::Target targets[] = {text::target(values[at]), text::target(values[at + 1]),
+                                  text::target(values[at + 2])};
+  return text::read_values(g_check_source, targets);
+}
+
+}  // namespace
+
+VIRAXIAL_EXPORT int viraxial_check_file(int file, const char* bytes, int size, int* itype,
+                                        float* values, int* why) {
+  if ((file != VIRAXIAL_FILE_ANGLES && file != VIRAXIAL_FILE_TENSOR) || size < 0 ||
+      (bytes == nullptr && size > 0) || itype == nullptr || values == nullptr || why == nullptr) {
+    return -1;
+  }
+  text::MemoryStream stream(
+      std::string_view(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(size)));
+  g_check_source.reset(&stream);
+  // The run's members are zero until a read assigns them.
+  for (int k = 0; k < VIRAXIAL_CHECK_SIZE; ++k) values[k] = 0.0f;
+  *itype = 0;
+  *why = VIRAXIAL_WHY_NONE;
+  text::ReadStatus status;
+  if (file == VIRAXIAL_FILE_ANGLES) {
+    status = read_three(values, 0);
+    *why = why_of(status);
+    return status == text::ReadStatus::Ok ? VIRAXIAL_CHECK_READ : VIRAXIAL_CHECK_APOLOGY;
+  }
+  std::int32_t code = 0;
+  const text::Target type[] = {text::target(code)};
+  status = text::read_values(g_check_source, type);
+  if (status != text::ReadStatus::Ok) {
+    *why = why_of(status);
+    return VIRAXIAL_CHECK_APOLOGY;
+  }
+  *itype = code;
+  // Every code but 1 is read as a tensor; the components have no branch.
+  const int rows = code == 1 ? 1 : 3;
+  for (int i = 0; i < rows; ++i) {
+    status = read_three(values, 3 * i);
+    if (status != text::ReadStatus::Ok) {
+      *why = why_of(status);
+      return VIRAXIAL_CHECK_FAILURE;
+    }
+  }
+  return VIRAXIAL_CHECK_READ;
+}
+
+namespace {
+
 // The layouts of abi.h by name, for viraxial_layout. A group of entry points
 // of another source file adds its line to kLayouts.
 struct Field {
@@ -190,17 +263,35 @@ constexpr Field kForce[] = {{"old", VIRAXIAL_FORCE_OLD},
                             {"magnitude", VIRAXIAL_FORCE_MAGNITUDE},
                             {"size", VIRAXIAL_FORCE_SIZE}};
 constexpr Field kE12[] = {{"width", VIRAXIAL_E12_6_WIDTH}, {"size", VIRAXIAL_E12_6_SIZE}};
+constexpr Field kFile[] = {{"angles", VIRAXIAL_FILE_ANGLES}, {"tensor", VIRAXIAL_FILE_TENSOR}};
+constexpr Field kCheck[] = {{"read", VIRAXIAL_CHECK_READ},
+                            {"apology", VIRAXIAL_CHECK_APOLOGY},
+                            {"failure", VIRAXIAL_CHECK_FAILURE},
+                            {"size", VIRAXIAL_CHECK_SIZE}};
+constexpr Field kWhy[] = {{"none", VIRAXIAL_WHY_NONE},
+                          {"end", VIRAXIAL_WHY_END},
+                          {"syntax", VIRAXIAL_WHY_SYNTAX},
+                          {"conversion", VIRAXIAL_WHY_CONVERSION},
+                          {"read", VIRAXIAL_WHY_READ}};
 
 template <int N>
 constexpr Layout layout(const char* group, const Field (&fields)[N]) {
   return {group, fields, N};
 }
 
+// One group a line.
+// clang-format off
 constexpr Layout kLayouts[] = {
-    layout("lastRun", kLastRun), layout("principal", kPrincipal),
-    layout("frames", kFrames),   layout("force", kForce),
+    layout("lastRun", kLastRun),
+    layout("principal", kPrincipal),
+    layout("frames", kFrames),
+    layout("force", kForce),
     layout("e12", kE12),
+    layout("file", kFile),
+    layout("check", kCheck),
+    layout("why", kWhy),
 };
+// clang-format on
 
 char g_layout[2048];
 

@@ -100,6 +100,26 @@ enum {
 // viraxial_format_e12_6 writes, with its terminating zero.
 enum { VIRAXIAL_E12_6_WIDTH = 12, VIRAXIAL_E12_6_SIZE = 13 };
 
+// viraxial_check_file: the file an upload would become, and what the program
+// will do with it when told to read it (by its own reader, as a run reads it).
+enum { VIRAXIAL_FILE_ANGLES = 0, VIRAXIAL_FILE_TENSOR = 1 };
+enum {
+  VIRAXIAL_CHECK_READ = 0,     // it reads the values: *itype and values hold them
+  VIRAXIAL_CHECK_APOLOGY = 1,  // it writes its apology block and asks at the keyboard
+  VIRAXIAL_CHECK_FAILURE = 2,  // it ends with a failure report (Tensor.txt's components)
+  VIRAXIAL_CHECK_SIZE = 9      // the floats of values: TETA, BETA, PSI; the force; the
+                               // tensor row by row, TENS(1,1), TENS(1,2), ...
+};
+// Why a file is not read: the end of the file came first (an empty file, too few
+// values), a value that is not a number, a number beyond single precision.
+enum {
+  VIRAXIAL_WHY_NONE = 0,
+  VIRAXIAL_WHY_END = 1,
+  VIRAXIAL_WHY_SYNTAX = 2,
+  VIRAXIAL_WHY_CONVERSION = 3,
+  VIRAXIAL_WHY_READ = 4
+};
+
 // One whole run on the browser's host, from the banner to the stop; the page calls it
 // again for another run. Returns the run's exit status (the page reads it as unsigned:
 // C000003B after a syntax error).
@@ -119,6 +139,18 @@ int viraxial_force(const float* force, const float* angles, double* out);
 // exponent form of width 12 with 6 digits (as "0.500000E+00", "-.500000E+00"), and a
 // terminating zero: 13 characters in out. Returns 0, or -1 when out is null.
 int viraxial_format_e12_6(double x, char* out);
+
+// Reads `size` bytes as the program reads Angles.txt (file VIRAXIAL_FILE_ANGLES: three
+// reals) or Tensor.txt (VIRAXIAL_FILE_TENSOR: the type code, then three reals for a
+// force or three rows of three), by the program's own free-form reader. Returns a
+// VIRAXIAL_CHECK_* code and sets *why (VIRAXIAL_WHY_*); *itype and the
+// VIRAXIAL_CHECK_SIZE floats of values get what was read (zero where nothing was).
+// Returns -1 for a bad argument (nothing is written).
+//   "30 45 60"                 -> READ, values 30, 45, 60
+//   "" (Angles.txt)            -> APOLOGY, END
+//   "1E39 2 3"                 -> APOLOGY, CONVERSION
+//   "2\n10 2 3\n" (Tensor.txt) -> FAILURE, END (the report 24)
+int viraxial_check_file(int file, const char* bytes, int size, int* itype, float* values, int* why);
 
 // Every layout of this header as one JSON object of groups, each an object of offsets
 // and sizes by name (lower case, the prefix of its group dropped): for instance

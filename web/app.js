@@ -173,6 +173,18 @@
     }
   }
 
+  // A comma between two digits ("30,5", "1,5 2 3") is the decimal mark many
+  // students write; to the program it separates values. Said before the
+  // confirmation; the line goes to the program as typed.
+  function warnOfDecimalComma(text) {
+    const comma = /\d,\d/.exec(text);
+    if (!comma) return;
+    const word = text.trim().split(/\s+/).find((w) => /\d,\d/.test(w));
+    say(`En «${word}» la coma separa valores: el programa lee ${word.split(',').filter((v) => v)
+        .join(' y ')} como números distintos. La marca decimal es el punto: ` +
+        `${word.replace(/(\d),(\d)/g, '$1.$2')}. Revise los datos antes de confirmarlos.`, true);
+  }
+
   function typed(data) {
     if (!keyboard.running) return;
     // Cursor keys, function keys and the like come as escape sequences.
@@ -182,8 +194,10 @@
         const bytes = new Uint8Array(keyboard.line.length + 1);
         keyboard.line.forEach((c, i) => { bytes[i] = byteOf(c); });
         bytes[keyboard.line.length] = 10;
+        const text = keyboard.line.join('');
         keyboard.line = [];
         term.write('\r\n');
+        warnOfDecimalComma(text);
         deliver(bytes);
       } else if (ch === '\x7f' || ch === '\b') {
         if (keyboard.line.length > 0) {
@@ -296,8 +310,66 @@
     await refreshFiles();
     await serial(async () => { Module.FS.writeFile(FOLDER + '/' + name, bytes); unsaved = true; });
     await persistFiles();
-    say('Se subió ' + name + ' (' + bytes.length + ' bytes). El programa lo leerá si se responde S ' +
-        'a su pregunta.' + (stored ? '' : ' Este navegador no lo guardará entre visitas.'), !stored);
+    const verdict = await uploadVerdict(name, bytes);
+    say('Se subió ' + name + ' (' + bytes.length + ' bytes). ' + verdict.text +
+        (stored ? '' : ' Este navegador no lo guardará entre visitas.'), !verdict.read || !stored);
+  }
+
+  // What the program will make of an uploaded file when told to read it, by
+  // its own reader (viraxial_check_file), in Spanish.
+  const WHY = {
+    end: 'se acaba antes de tiempo (está vacío o le faltan números)',
+    syntax: 'tiene algo que no es un número donde se espera uno',
+    conversion: 'tiene un número demasiado grande (más de unos 3.4E38)',
+    read: 'no se pudo leer',
+  };
+  const REPORT = { end: '24', syntax: '59', conversion: '64', read: '39' };
+  const QUESTION = {
+    'Angles.txt': '«LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO?»',
+    'Tensor.txt': '«SE DEFINIRA EL TENSOR DESDE UN ARCHIVO?»',
+  };
+  const plain = (x) => String(Number(x.toPrecision(7)));
+  const listed = (values) => values.map(plain).join(', ');
+
+  async function uploadVerdict(name, bytes) {
+    const L = window.viraxialLayout;
+    const file = name === 'Angles.txt' ? L.file.angles : L.file.tensor;
+    const at = Module._malloc(bytes.length + 8 + 4 * L.check.size + 8);
+    const itypeAt = at + bytes.length + ((8 - (bytes.length % 8)) % 8);
+    const valuesAt = itypeAt + 8;
+    const whyAt = itypeAt + 4;
+    let check;
+    let itype;
+    let values;
+    let why;
+    try {
+      Module.HEAPU8.set(bytes, at);
+      check = Module._viraxial_check_file(file, at, bytes.length, itypeAt, valuesAt, whyAt);
+      itype = Module.HEAP32[itypeAt >> 2];
+      why = Object.keys(L.why).find((key) => L.why[key] === Module.HEAP32[whyAt >> 2]);
+      values = Array.from(Module.HEAPF32.subarray(valuesAt >> 2, (valuesAt >> 2) + L.check.size));
+    } finally {
+      Module._free(at);
+    }
+    const answer = 'si se responde S a ' + QUESTION[name];
+    if (check === L.check.read && file === L.file.angles) {
+      return { read: true, text: `El programa leerá TETA = ${plain(values[0])}, BETA = ` +
+               `${plain(values[1])} y PSI = ${plain(values[2])} grados ${answer}.` };
+    }
+    if (check === L.check.read) {
+      const kind = itype === 1 ? 'un vector fuerza'
+          : itype === 2 ? 'un tensor de tensiones' : 'un tensor de deformaciones';
+      const what = itype === 1 ? `(${listed(values.slice(0, 3))})`
+          : [0, 1, 2].map((i) => `fila ${i + 1}: ${listed(values.slice(3 * i, 3 * i + 3))}`).join('; ');
+      return { read: true, text: `El programa leerá ${kind} (tipo ${itype}) ${what} ${answer}.` };
+    }
+    if (check === L.check.apology) {
+      return { read: false, text: `El programa no lo leerá: ${WHY[why]}. Si se responde S, ` +
+               'contestará «***LO SIENTO!!***» y pedirá los datos por el teclado.' };
+    }
+    return { read: false, text: `El programa leerá el tipo ${itype}, pero sus componentes ` +
+             `no: ${WHY[why]}. Si se responde S, la ejecución terminará con el informe de fallo ` +
+             `${REPORT[why]}.` };
   }
 
   // The whole report, as the program saved it in answer.txt.
@@ -382,6 +454,70 @@
     },
   };
 
+  // ---- A failure report explained, in the words of the guide's table of
+  // failure reports (guia.html, rendered from docs/guia.md and served with
+  // the page), with a link to that section.
+
+  const GUIDE = 'guia.html';
+  const GUIDE_FAILURES = GUIDE + '#si-algo-sale-mal';
+  let guideTable = null;  // a promise: the table's rows by report number
+
+  function failureRows() {
+    if (!guideTable) {
+      guideTable = fetch(GUIDE).then((response) => {
+        if (!response.ok) throw new Error(String(response.status));
+        return response.text();
+      }).then((html) => {
+        const guide = new DOMParser().parseFromString(html, 'text/html');
+        const rows = new Map();
+        let node = guide.getElementById('si-algo-sale-mal');
+        while (node && (node = node.nextElementSibling) && node.tagName !== 'H2') {
+          const table = node.tagName === 'TABLE' ? node : node.querySelector('table');
+          if (!table) continue;
+          for (const tr of table.querySelectorAll('tbody tr')) {
+            const cells = Array.from(tr.cells, (c) => c.textContent.replace(/\s+/g, ' ').trim());
+            if (/^\d+$/.test(cells[0]) && cells.length >= 4) {
+              rows.set(cells[0], { message: cells[1], what: cells[2], todo: cells[3] });
+            }
+          }
+          break;
+        }
+        return rows;
+      }).catch(() => {
+        guideTable = null;
+        return new Map();
+      });
+    }
+    return guideTable;
+  }
+
+  // Where the unit of a report is: the keyboard, the console, or its file.
+  function unitName(unit, file) {
+    if (unit === '5') return 'el teclado';
+    if (unit === '6') return 'la consola';
+    return file;
+  }
+
+  async function explainFailure(errors) {
+    const text = latin1(Uint8Array.from(errors));
+    const report = /viraxial-rt: severe \((\d+)\): ([^,\r\n]+)(?:, unit (\d+), file ([^\r\n]*))?/
+        .exec(text);
+    if (!report) return;
+    const [, number, message, unit, file] = report;
+    const row = (await failureRows()).get(number);
+    const where = unit ? ` (unidad ${unit}: ${unitName(unit, file)})` : '';
+    let explanation = `Informe de fallo ${number}, «${message}»${where}.`;
+    if (row) explanation += ` Qué pasó: ${row.what} Qué hacer: ${row.todo}`;
+    statusLine.replaceChildren(explanation + ' ');
+    const link = document.createElement('a');
+    link.href = GUIDE_FAILURES;
+    link.target = '_blank';
+    link.rel = 'noopener';
+    link.textContent = 'Vea «Si algo sale mal» en la guía.';
+    statusLine.appendChild(link);
+    statusLine.classList.add('warning');
+  }
+
   // ---- Runs.
 
   function describe(status) {
@@ -390,7 +526,9 @@
   }
 
   // `message`, when given, is the status line's for the run.
-  async function run(message) {
+  // `toTerminal`: the terminal is brought into view (a run started from
+  // further down the page).
+  async function run(message, toTerminal) {
     term.reset();
     keyboard.line = [];
     keyboard.ready = [];
@@ -406,6 +544,7 @@
     if (message) say(message); else if (stored) say('');
     for (const panel of panels) if (panel.runStarted) panel.runStarted();
     term.focus();
+    if (toTerminal) container.scrollIntoView({ block: 'start' });
     let status;
     try {
       currentRun = Module.ccall('viraxial_run', 'number', [], [], { async: true });
@@ -435,7 +574,7 @@
       if (stored && statusLine.textContent.startsWith('Los dibujos')) {
         say('Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución».');
       }
-    }
+    }    explainFailure(window.viraxialErrors);
   }
 
   // On a wide screen the drawings go beside the terminal, which then takes
@@ -465,13 +604,13 @@
     await refreshFiles();
     await serial(async () => { Module.FS.writeFile(FOLDER + '/Angles.txt', bytes); unsaved = true; });
     await persistFiles();
-    run(message);
+    run(message, true);
   }
 
   // What the page offers its panels.
   const page = { say, runWithAngles, module: () => Module, readFile: fileBytes, runReadingFiles };
 
-  runAgain.addEventListener('click', () => { if (!keyboard.running) run(); });
+  runAgain.addEventListener('click', () => { if (!keyboard.running) run(undefined, true); });
 
   // ---- The explorer (web/explorer.js): its case saved where the program reads
   // it, and a run that reads both files (S to each file question and confirmation,

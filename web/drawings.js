@@ -207,6 +207,39 @@ window.ViraxialDrawings = (function () {
     }
   }
 
+  // Labels as boxes (centred on x, y), pushed apart until no two overlap and
+  // none covers a fixed box: along the axis where they overlap least, so a
+  // long label moves no further than it must.
+  function separateBoxes(labels, fixed) {
+    const box = (t) => ({ w: t.w ?? t.text.length * t.size * 0.3 + 2, h: t.h ?? t.size * 0.62 });
+    for (const t of labels) Object.assign(t, box(t));
+    for (let round = 0; round < 80; ++round) {
+      let moved = false;
+      for (let i = 0; i < labels.length; ++i) {
+        const a = labels[i];
+        for (const b of labels.slice(i + 1).concat(fixed)) {
+          const dx = a.x - b.x;
+          const dy = a.y - b.y;
+          const ox = a.w + b.w + 1 - Math.abs(dx);
+          const oy = a.h + b.h + 1 - Math.abs(dy);
+          if (ox <= 0 || oy <= 0) continue;
+          const share = b.fixed ? 1 : 0.5;
+          if (oy <= ox) {
+            const sign = dy !== 0 ? Math.sign(dy) : (i % 2 ? 1 : -1);
+            a.y += sign * oy * share;
+            if (!b.fixed) b.y -= sign * oy * share;
+          } else {
+            const sign = dx !== 0 ? Math.sign(dx) : (i % 2 ? 1 : -1);
+            a.x += sign * ox * share;
+            if (!b.fixed) b.x -= sign * ox * share;
+          }
+          moved = true;
+        }
+      }
+      if (!moved) break;
+    }
+  }
+
   // ---- The axes in 3D: a view turned by azimuth and elevation (drag to turn).
 
   function camera(view, size, zoom) {
@@ -365,6 +398,23 @@ window.ViraxialDrawings = (function () {
 
   // ---- Mohr's circles.
 
+  // Labels of one group at the same place (equal principal values, planes
+  // with the same point) become one: "σ1 = σ2 = σ3", "x, y, z".
+  function merged(labels) {
+    const out = [];
+    for (const t of labels) {
+      const same = t.group && out.find((o) => o.group === t.group &&
+                                              Math.hypot(o.x - t.x, o.y - t.y) < 4);
+      if (same) {
+        same.text += same.join + t.text;
+        same.room = 6 + same.text.length * 3.5;
+      } else {
+        out.push({ ...t });
+      }
+    }
+    return out;
+  }
+
   function drawMohr(svg, data, width, height) {
     svg.textContent = '';
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
@@ -375,12 +425,20 @@ window.ViraxialDrawings = (function () {
     let lo = s3;
     let hi = s1;
     let span = hi - lo;
-    if (!(span > 0)) span = Math.max(Math.abs(s1), 1e-30);
+    // Three equal values (a hydrostatic or a zero tensor) are one point: the
+    // scale then has the size of the value, or 1 at zero.
+    const unit = span > 0 ? span : Math.abs(s1) > 0 ? Math.abs(s1) : 1;
+    span = unit;
     // The shear axis at zero when the origin is near enough.
     if (lo - 0.6 * span <= 0 && 0 <= hi + 0.6 * span) {
       lo = Math.min(lo, 0);
       hi = Math.max(hi, 0);
       span = hi - lo;
+    }
+    if (!(span > 0)) {
+      lo -= unit / 2;
+      hi += unit / 2;
+      span = unit;
     }
     const radius = Math.max(big.radius, span * 0.02);
     const left = 46;
@@ -415,12 +473,16 @@ window.ViraxialDrawings = (function () {
     });
     const fixed = [];
     const labels = [];
+    // The axes' own labels keep their place.
+    fixed.push({ x: width - 18, y: Y(0) - 13, fixed: true, room: 9 });
+    fixed.push({ x: zeroX + 14, y: 15, fixed: true, room: 10 });
+    if (lo <= 0 && 0 <= hi) fixed.push({ x: zeroX - 8, y: Y(0) + 11, fixed: true, room: 6 });
     // The principal values on the axis.
     const sym = strain ? 'ε' : 'σ';
     q.values.forEach((v, i) => {
       el('circle', { cx: X(v), cy: Y(0), r: 3, fill: '#1f5fa8' }, svg);
       labels.push({ x: X(v), y: Y(0) + 16, text: sym + (i + 1), color: '#1f5fa8', size: 13,
-                    room: 11, anchor: 'middle' });
+                    room: 11, anchor: 'middle', group: 'values', join: ' = ' });
       fixed.push({ x: X(v), y: Y(0), fixed: true, room: 5 });
     });
     // The largest shear at the top of the largest circle.
@@ -438,12 +500,18 @@ window.ViraxialDrawings = (function () {
                      'stroke-width': ring ? 2.2 : 1 }, svg);
       fixed.push({ x, y, fixed: true, room: 5 });
       labels.push({ x: x + 10, y: y - 10, text: name, color: ring ? '#b34700' : '#222', size: 14,
-                    room: 6 + name.length * 3.5, anchor: 'middle' });
+                    room: 6 + name.length * 3.5, anchor: 'middle', group: ring ? 'new' : 'old',
+                    join: ', ' });
     };
     q.oldPoints.forEach((pt, i) => drawPoint(pt, AXIS[i], false));
     q.newPoints.forEach((pt, i) => drawPoint(pt, AXIS[i] + "'''", true));
-    separate(labels, fixed, 8);
-    for (const t of labels) {
+    const shown = merged(labels);
+    // Points drawn at one place keep one place free.
+    const places = fixed.filter((p, i) => !fixed.slice(0, i).some(
+        (o) => Math.hypot(o.x - p.x, o.y - p.y) < 1 && o.room >= p.room))
+        .map((p) => ({ ...p, w: p.room, h: p.room }));
+    separateBoxes(shown, places);
+    for (const t of shown) {
       label(svg, Math.min(width - 10, Math.max(10, t.x)),
             Math.min(height - 4, Math.max(12, t.y + t.size * 0.35)), t.text,
             { fill: t.color, 'font-size': t.size, 'text-anchor': t.anchor, class: 'halo' });
@@ -698,6 +766,13 @@ window.ViraxialDrawings = (function () {
 
     const title = find('drawings-title');
     const runButton = find('principal-run');
+    const runWhy = find('principal-run-why');
+    // The button works between runs; while one goes on, the reason beside it.
+    function runnable(yes) {
+      runButton.disabled = !yes;
+      runWhy.textContent = yes ? '' : 'Disponible al terminar la ejecución en curso: pulse Intro ' +
+          'en la consola (en la pausa) o «Ejecutar de nuevo».';
+    }
 
     let fresh = false;   // what is drawn is the current run's
 
@@ -777,7 +852,7 @@ window.ViraxialDrawings = (function () {
       // The run has ended: 'drawn' when its drawings are shown; otherwise those
       // of an earlier run stay, named as such ('kept'), or there are none.
       runEnded() {
-        runButton.disabled = false;
+        runnable(true);
         if (fresh) return 'drawn';
         title.textContent = 'Dibujos de la ejecución anterior';
         return data ? 'kept' : 'none';
@@ -787,7 +862,7 @@ window.ViraxialDrawings = (function () {
         stop();
         fresh = false;
         title.textContent = 'Dibujos de la ejecución anterior';
-        runButton.disabled = true;
+        runnable(false);
       },
       // Stops the animation and lets go of the panel's controls.
       dispose() {

@@ -286,6 +286,15 @@ TEST(PageAbi, LayoutByName) {
       {"force", "size", 7},
       {"e12", "width", 12},
       {"e12", "size", 13},
+      {"file", "angles", 0},
+      {"file", "tensor", 1},
+      {"check", "read", 0},
+      {"check", "apology", 1},
+      {"check", "failure", 2},
+      {"check", "size", 9},
+      {"why", "end", 1},
+      {"why", "syntax", 2},
+      {"why", "conversion", 3},
   };
   for (const auto& c : cases) {
     const std::size_t group = json.find(std::string("\"") + c.group + "\": {");
@@ -301,6 +310,108 @@ TEST(PageAbi, LayoutByName) {
   // The same text at every call.
   EXPECT_EQ(static_cast<const void*>(viraxial_layout()),
             static_cast<const void*>(viraxial_layout()));
+}
+
+// An upload read as the program reads Angles.txt and Tensor.txt: what it reads,
+// or whether it apologizes and asks at the keyboard, or ends with a report.
+TEST(PageAbi, ChecksAFileAsTheProgramReadsIt) {
+  const struct {
+    int file;
+    std::string bytes;
+    int check, why, itype;
+    float values[9];
+  } cases[] = {
+      {VIRAXIAL_FILE_ANGLES, "30 45 60", VIRAXIAL_CHECK_READ, VIRAXIAL_WHY_NONE, 0, {30, 45, 60}},
+      {VIRAXIAL_FILE_ANGLES,
+       "   30.00000       45.00000       60.00000    \r\n",
+       VIRAXIAL_CHECK_READ,
+       VIRAXIAL_WHY_NONE,
+       0,
+       {30, 45, 60}},
+      {VIRAXIAL_FILE_ANGLES,
+       "30\n45\n60\n",
+       VIRAXIAL_CHECK_READ,
+       VIRAXIAL_WHY_NONE,
+       0,
+       {30, 45, 60}},
+      {VIRAXIAL_FILE_ANGLES,
+       "30,45,60 and more\nmore",
+       VIRAXIAL_CHECK_READ,
+       VIRAXIAL_WHY_NONE,
+       0,
+       {30, 45, 60}},
+      {VIRAXIAL_FILE_ANGLES, "", VIRAXIAL_CHECK_APOLOGY, VIRAXIAL_WHY_END, 0, {}},
+      {VIRAXIAL_FILE_ANGLES, "1 2", VIRAXIAL_CHECK_APOLOGY, VIRAXIAL_WHY_END, 0, {1, 2}},
+      {VIRAXIAL_FILE_ANGLES, "\x1a\n30 45 60\n", VIRAXIAL_CHECK_APOLOGY, VIRAXIAL_WHY_END, 0, {}},
+      {VIRAXIAL_FILE_ANGLES, "1E39 2 3", VIRAXIAL_CHECK_APOLOGY, VIRAXIAL_WHY_CONVERSION, 0, {}},
+      {VIRAXIAL_FILE_ANGLES, "abc", VIRAXIAL_CHECK_APOLOGY, VIRAXIAL_WHY_SYNTAX, 0, {}},
+      {VIRAXIAL_FILE_TENSOR,
+       "2\n10 2 3\n2 20 4\n3 4 30\n",
+       VIRAXIAL_CHECK_READ,
+       VIRAXIAL_WHY_NONE,
+       2,
+       {10, 2, 3, 2, 20, 4, 3, 4, 30}},
+      {VIRAXIAL_FILE_TENSOR,
+       "           1\n   100.0000      0.0000000E+00  -50.00000    \n",
+       VIRAXIAL_CHECK_READ,
+       VIRAXIAL_WHY_NONE,
+       1,
+       {100, 0, -50}},
+      {VIRAXIAL_FILE_TENSOR,
+       "2.9\n1 2 3\n4 5 6\n7 8 9",
+       VIRAXIAL_CHECK_READ,
+       VIRAXIAL_WHY_NONE,
+       2,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {VIRAXIAL_FILE_TENSOR,
+       "5\n1 2 3\n4 5 6\n7 8 9\n",
+       VIRAXIAL_CHECK_READ,
+       VIRAXIAL_WHY_NONE,
+       5,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {VIRAXIAL_FILE_TENSOR, "", VIRAXIAL_CHECK_APOLOGY, VIRAXIAL_WHY_END, 0, {}},
+      {VIRAXIAL_FILE_TENSOR, "abc\n", VIRAXIAL_CHECK_APOLOGY, VIRAXIAL_WHY_SYNTAX, 0, {}},
+      {VIRAXIAL_FILE_TENSOR,
+       "2\n10 2 3\n",
+       VIRAXIAL_CHECK_FAILURE,
+       VIRAXIAL_WHY_END,
+       2,
+       {10, 2, 3}},
+      // The rest of line 1 is ignored: the components are not there.
+      {VIRAXIAL_FILE_TENSOR, "1 100 0 -50\n", VIRAXIAL_CHECK_FAILURE, VIRAXIAL_WHY_END, 1, {}},
+      {VIRAXIAL_FILE_TENSOR, "1\n1 x 3\n", VIRAXIAL_CHECK_FAILURE, VIRAXIAL_WHY_SYNTAX, 1, {1}},
+      {VIRAXIAL_FILE_TENSOR,
+       "1\n1 1e39 3\n",
+       VIRAXIAL_CHECK_FAILURE,
+       VIRAXIAL_WHY_CONVERSION,
+       1,
+       {1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    float values[VIRAXIAL_CHECK_SIZE + 1];
+    for (float& v : values) v = -7;
+    int itype = -7;
+    int why = -7;
+    EXPECT_EQ(viraxial_check_file(c.file, c.bytes.data(), static_cast<int>(c.bytes.size()), &itype,
+                                  values, &why),
+              c.check);
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(itype, c.itype);
+    if (c.check == VIRAXIAL_CHECK_READ) {
+      for (int k = 0; k < VIRAXIAL_CHECK_SIZE; ++k) EXPECT_EQ(values[k], c.values[k]) << k;
+    }
+    EXPECT_EQ(values[VIRAXIAL_CHECK_SIZE], -7.0f) << "written past the end";
+  }
+  float values[VIRAXIAL_CHECK_SIZE];
+  int itype = 0;
+  int why = 0;
+  EXPECT_EQ(viraxial_check_file(2, "1", 1, &itype, values, &why), -1);
+  EXPECT_EQ(viraxial_check_file(VIRAXIAL_FILE_ANGLES, nullptr, 1, &itype, values, &why), -1);
+  EXPECT_EQ(viraxial_check_file(VIRAXIAL_FILE_ANGLES, "1", -1, &itype, values, &why), -1);
+  EXPECT_EQ(viraxial_check_file(VIRAXIAL_FILE_ANGLES, "1", 1, nullptr, values, &why), -1);
+  EXPECT_EQ(viraxial_check_file(VIRAXIAL_FILE_ANGLES, nullptr, 0, &itype, values, &why),
+            VIRAXIAL_CHECK_APOLOGY);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // failure explained, uploads checked by the program's own reader, the decimal
 // comma, offline, dark, print.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import * as h from './harness.mjs';
@@ -247,4 +248,241 @@ test('phones and zoom: 12 px text or more everywhere, growing with the zoom; the
   }
   assert.ok(fonts['200% zoom'] > fonts['1366x768'],
             `the terminal's text grows with the zoom: ${JSON.stringify(fonts)} device pixels`);
+});
+
+// The guide's table of failure reports, from docs/guia.md itself: number,
+// message, what happened and what to do, as plain text.
+function guideFailures() {
+  const guide = fs.readFileSync(new URL('../../docs/guia.md', import.meta.url), 'utf8');
+  const section = guide.slice(guide.indexOf('## Si algo sale mal'));
+  const plain = (cell) => cell.replace(/\*\*|`/g, '').replace(/(^|\s)\*([^*]+)\*/g, '$1$2')
+      .replace(/\s+/g, ' ').trim();
+  const rows = new Map();
+  for (const line of section.split('\n')) {
+    const cells = line.split('|').slice(1, -1).map(plain);
+    if (cells.length === 4 && /^\d+$/.test(cells[0])) {
+      rows.set(cells[0], { message: cells[1], what: cells[2], todo: cells[3] });
+    }
+    if (rows.size && line.trim() === '') break;
+  }
+  return rows;
+}
+
+test('a failure explained: the status line gives the guide\'s words for the report and links ' +
+     'to its section, served with the page', async () => {
+  const rows = guideFailures();
+  assert.ok(rows.size >= 10, 'the guide\'s table of failure reports');
+  const cases = [
+    { name: 'letters for an angle', lines: ['N', 'abc'], number: '59', unit: 'unidad 5: el teclado' },
+    { name: 'a read-only Angles.txt', lines: ['N', '30', '45', '60', 'S'], number: '47',
+      unit: 'unidad 10: Angles.txt',
+      before: async (page) => page.evaluate(async () => {
+        const FS = window.viraxialModule.FS;
+        FS.writeFile('/viraxial/Angles.txt', '1 2 3\r\n');
+        FS.chmod('/viraxial/Angles.txt', 0o444);
+        await new Promise((resolve) => FS.syncfs(false, resolve));
+      }) },
+    { name: 'Tensor.txt ends early', lines: ['N', '30', '45', '60', 'S', 'S'], number: '24',
+      unit: 'unidad 10: Tensor.txt',
+      before: async (page) => page.setInputFiles('[data-upload="Tensor.txt"]',
+          { name: 'Tensor.txt', mimeType: 'text/plain', buffer: Buffer.from('2\n10 2 3\n') }) },
+  ];
+  for (const c of cases) {
+    const session = await h.openPage(browser);
+    const { page } = session;
+    await h.load(session);
+    if (c.before) {
+      await c.before(page);
+      if (c.number === '24') {
+        await page.waitForFunction(() => /Tensor\.txt/.test(document.getElementById('status').textContent));
+      }
+    }
+    await h.typeLines(page, c.lines);
+    await h.waitForEnd(page);
+    const row = rows.get(c.number);
+    await page.waitForFunction((n) => document.getElementById('status').textContent.includes(
+        `Informe de fallo ${n}`), c.number);
+    const status = await page.evaluate(() => {
+      const line = document.getElementById('status');
+      const link = line.querySelector('a');
+      return { text: line.textContent.replace(/\s+/g, ' '), href: link && link.getAttribute('href') };
+    });
+    assert.ok(status.text.includes(`«${row.message}»`), `${c.name}: ${status.text}`);
+    assert.ok(status.text.includes(c.unit), `${c.name}: ${status.text}`);
+    assert.ok(status.text.includes(row.what), `${c.name}: the guide's "qué pasó": ${status.text}`);
+    assert.ok(status.text.includes(row.todo), `${c.name}: the guide's "qué hacer": ${status.text}`);
+    assert.equal(status.href, 'guia.html#si-algo-sale-mal');
+    assert.deepEqual(session.problems, []);
+    await session.context.close();
+  }
+  // The guide is served with the page, its figure inside it, the section there.
+  const session = await h.openPage(browser);
+  const { page } = session;
+  const guide = await page.goto(new URL('guia.html#si-algo-sale-mal', h.pageUrl).href);
+  assert.equal(guide.status(), 200);
+  assert.equal(await page.locator('#si-algo-sale-mal').textContent(), 'Si algo sale mal');
+  const images = await page.evaluate(() => Array.from(document.images, (i) => i.src.slice(0, 30)));
+  assert.ok(images.length >= 1 && images.every((src) => src.startsWith('data:')),
+            `the figure is embedded: ${images}`);
+  assert.ok(await page.evaluate(() => document.images[0].naturalWidth > 0), 'the figure is drawn');
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
+test('uploads say the truth: the program\'s own reader tells what a file gives, and the run ' +
+     'then does just that', async () => {
+  const junk = Buffer.from(Array.from({ length: 300 }, (_, i) => (i * 89 + 7) % 256));
+  const cases = [
+    { name: 'Angles.txt', bytes: Buffer.from('30 45 60\n'), verdict: /leerá TETA = 30, BETA = 45 y PSI = 60 grados/, read: true },
+    { name: 'Angles.txt', bytes: Buffer.from('   30.5,\n45\n-60.25\n'), verdict: /TETA = 30\.5, BETA = 45 y PSI = -60\.25/, read: true },
+    { name: 'Angles.txt', bytes: Buffer.alloc(0), verdict: /no lo leerá: se acaba antes de tiempo/, read: false },
+    { name: 'Angles.txt', bytes: Buffer.from('1E39 2 3\n'), verdict: /no lo leerá: tiene un número demasiado grande/, read: false },
+    { name: 'Angles.txt', bytes: junk, verdict: /no lo leerá/, read: false },
+    { name: 'Angles.txt', bytes: Buffer.from([0, 0, 0, 10]), verdict: /no lo leerá/, read: false },
+    { name: 'Tensor.txt', bytes: Buffer.from('2\n10 2 3\n2 20 4\n3 4 30\n'),
+      verdict: /leerá un tensor de tensiones \(tipo 2\) fila 1: 10, 2, 3; fila 2: 2, 20, 4; fila 3: 3, 4, 30/, read: true },
+    { name: 'Tensor.txt', bytes: Buffer.from('1\n100 0 -50\n'), verdict: /leerá un vector fuerza \(tipo 1\) \(100, 0, -50\)/, read: true },
+    { name: 'Tensor.txt', bytes: Buffer.from('abc\n'), verdict: /no lo leerá: tiene algo que no es un número/, read: false },
+    { name: 'Tensor.txt', bytes: Buffer.from('2\n10 2 3\n'), verdict: /tipo 2, pero sus componentes no: se acaba antes de tiempo.*informe de fallo 24/, report: 24 },
+  ];
+  const session = await h.openPage(browser);
+  const { page } = session;
+  await h.load(session);
+  for (const c of cases) {
+    const label = `${c.name} ${JSON.stringify(c.bytes.toString('latin1').slice(0, 20))}`;
+    await page.setInputFiles(`[data-upload="${c.name}"]`,
+                             { name: 'x.txt', mimeType: 'text/plain', buffer: c.bytes });
+    await page.waitForFunction(() => /^Se subió/.test(document.getElementById('status').textContent));
+    const said = await page.locator('#status').textContent();
+    assert.match(said, c.verdict, label);
+    // The run, told to read the file, does what was said.
+    const lines = c.name === 'Angles.txt' ? ['S'] : ['N', '30', '45', '60', 'S', 'S'];
+    const from = (await h.written(page)).out.length;
+    await h.typeLines(page, lines);
+    const out = (await h.written(page)).out.subarray(from).toString('latin1');
+    if (c.report) {
+      assert.equal(await h.waitForEnd(page) >>> 0, (0xC0000000 + c.report) >>> 0, label);
+      assert.match((await h.written(page)).err.toString('latin1'), new RegExp(`severe \\(${c.report}\\)`));
+    } else {
+      assert.equal(out.includes('***LO SIENTO!!***'), !c.read, `${label}: the run agrees`);
+      await page.keyboard.press('Control+c');
+      await h.waitForEnd(page);
+    }
+    await page.click('#run-again');
+    await h.waitForRow(page, ' LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO? (S/N)');
+    await page.waitForFunction(() => window.viraxialWaiting);
+  }
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
+test('the decimal comma: an answer with a comma between digits is pointed out before the ' +
+     'confirmation; the program gets the same bytes', async () => {
+  const lines = ['N', '30,5', '45', '60', 'S', 'N', '2', '1,5 2 3', '2 3 4', 'S', ''];
+  const native = h.runNative(h.tempDir(), lines);
+  const session = await h.openPage(browser);
+  const { page } = session;
+  await h.load(session);
+  const status = () => page.locator('#status').textContent();
+  await h.typeLines(page, lines.slice(0, 2));
+  assert.match(await status(), /En «30,5» la coma separa valores: .*30 y 5.*marca decimal es el punto: 30\.5/);
+  await h.typeLines(page, lines.slice(2, 4));
+  await h.waitForRow(page, '    SON CORRECTOS ESTOS DATOS? (S/N)', { part: true });
+  assert.match(await status(), /«30,5»/, 'still said at the confirmation');
+  await h.typeLines(page, lines.slice(4, 8));
+  assert.match(await status(), /En «1,5» la coma separa valores: .*1 y 5.*: 1\.5/);
+  await h.typeLines(page, lines.slice(8));
+  assert.equal(await h.waitForEnd(page), 0);
+  const run = await h.written(page);
+  assert.ok(run.out.equals(native.out), h.explain(run.out, native.out));
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
+// Texts of an SVG whose boxes overlap by more than a pixel.
+async function overlaps(page, selector) {
+  return page.evaluate((sel) => {
+    const found = [];
+    for (const svg of document.querySelectorAll(sel)) {
+      const boxes = Array.from(svg.querySelectorAll('text'), (t) => ({ t: t.textContent, b: t.getBBox() }));
+      for (let i = 0; i < boxes.length; ++i) {
+        for (let j = i + 1; j < boxes.length; ++j) {
+          const a = boxes[i].b;
+          const b = boxes[j].b;
+          const w = Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x);
+          const h = Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y);
+          if (w > 1 && h > 1) found.push(`${boxes[i].t} / ${boxes[j].t}`);
+        }
+      }
+    }
+    return found;
+  }, selector);
+}
+
+test('degenerate states draw: a zero and a hydrostatic tensor give their point, every label ' +
+     'once and apart, and no error', async () => {
+  for (const [name, normal] of [['zero', '0 0 0'], ['hydrostatic', '5 5 5'], ['two equal', '5 5 9']]) {
+    const session = await h.openPage(browser);
+    const { page } = session;
+    const errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await h.load(session);
+    await h.typeLines(page, ['N', '30', '45', '60', 'S', 'N', '2', normal, '0 0 0', 'S']);
+    await page.waitForFunction(() => !document.getElementById('drawings').hidden);
+    const drawn = await page.evaluate(() => {
+      const svg = document.getElementById('mohr-view');
+      const numbers = Array.from(svg.querySelectorAll('*')).flatMap((node) =>
+          ['x', 'y', 'cx', 'cy', 'r', 'x1', 'y1', 'x2', 'y2'].filter((a) => node.hasAttribute(a))
+              .map((a) => node.getAttribute(a)));
+      const points = Array.from(svg.querySelectorAll('polygon, polyline'), (p) => p.getAttribute('points'));
+      return { numbers, points, texts: Array.from(svg.querySelectorAll('text'), (t) => t.textContent),
+               circles: svg.querySelectorAll('circle').length };
+    });
+    assert.deepEqual(errors, [], `${name}: console errors`);
+    assert.ok(drawn.numbers.every((n) => Number.isFinite(Number(n))), `${name}: every coordinate a number`);
+    assert.ok(drawn.points.every((p) => !/NaN|Infinity/.test(p)), `${name}: every polygon drawn`);
+    const names = drawn.texts.flatMap((t) => t.split(/ = |, /));
+    for (const wanted of ['σ1', 'σ2', 'σ3', 'τmáx', 'x', 'y', 'z', "x'''", "y'''", "z'''"]) {
+      assert.equal(names.filter((n) => n === wanted).length, 1, `${name}: the label ${wanted} once in ${drawn.texts}`);
+    }
+    assert.ok(drawn.circles >= 3 + 3 + 6, `${name}: the circles (as points) and the planes' points`);
+    assert.deepEqual(await overlaps(page, '#mohr-view'), [], `${name}: labels over labels`);
+    assert.deepEqual(session.problems, []);
+    await session.context.close();
+  }
+});
+
+test('"Ejecutar con estos ángulos" brings the new run into view with the focus; disabled, it ' +
+     'says why beside it', async () => {
+  const session = await h.openPage(browser, { viewport: { width: 1366, height: 768 } });
+  const { page } = session;
+  await h.load(session);
+  await h.typeLines(page, STRESS_TO_PAUSE);
+  await page.waitForFunction(() => !document.getElementById('drawings').hidden);
+  const paused = await page.evaluate(() => {
+    const button = document.getElementById('principal-run');
+    const why = document.getElementById(button.getAttribute('aria-describedby'));
+    const a = button.getBoundingClientRect();
+    const b = why.getBoundingClientRect();
+    return { disabled: button.disabled, why: why.textContent, visible: b.width > 0 && b.height > 0,
+             beside: Math.abs(b.top - a.top) < 40 || Math.abs(b.top - a.bottom) < 40 };
+  });
+  assert.equal(paused.disabled, true);
+  assert.match(paused.why, /terminar la ejecución en curso/);
+  assert.ok(paused.visible && paused.beside, 'the reason stands beside the button');
+  await h.typeLines(page, ['']);
+  await h.waitForEnd(page);
+  assert.equal(await page.locator('#principal-run-why').textContent(), '');
+  await page.locator('#principal-run').scrollIntoViewIfNeeded();
+  await page.click('#principal-run');
+  await page.waitForFunction(() => window.viraxialStatus === null && window.viraxialWaiting);
+  const view = await page.evaluate(() => {
+    const box = document.getElementById('terminal').getBoundingClientRect();
+    return { top: box.top, bottom: box.bottom, height: innerHeight,
+             focused: document.getElementById('terminal').contains(document.activeElement) };
+  });
+  assert.ok(view.top >= -1 && view.top < view.height / 2, `the terminal in view: ${JSON.stringify(view)}`);
+  assert.equal(view.focused, true, 'the terminal has the focus');
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
 });
