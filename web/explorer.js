@@ -31,7 +31,6 @@ window.ViraxialExplorer = (function () {
   const AXIS = ['x', 'y', 'z'];
   const COLOR = ['#c0392b', '#1e8449', '#1f4e9c'];
   const KIND = { 1: 'force', 2: 'stress', 3: 'strain' };
-  const TYPE = { force: 1, stress: 2, strain: 3 };
   const STEP_NAMES = ['R1 (TETA alrededor de z)', "R2 (BETA alrededor de x')", "R3 (PSI alrededor de y'')",
                       'Cosenos directores (DCM)', 'Componentes transformadas', 'Invariantes o módulo'];
   const SLIP_TEXT = [
@@ -772,7 +771,6 @@ window.ViraxialExplorer = (function () {
         drawMohr(q('[data-draw=mohr]'), d, { points: marks.map((m) => m.at), marks, lines: lines2,
                                               circles: [[plane[3], plane[4], '#117a65']], strain: kind === 'strain' });
       }
-      fillCheckHint();
     }
 
     function table(head, body) {
@@ -891,7 +889,6 @@ window.ViraxialExplorer = (function () {
         autocomplete="off" data-check="${k}" value="${old.length === n && old[k] ? old[k].replace(/"/g, '') : ''}"></label>`).join('');
       q('[data-role=check-out]').textContent = '';
     }
-    function fillCheckHint() {}
 
     function check() {
       if (!state.api || !state.lastGood) {
