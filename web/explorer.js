@@ -182,7 +182,7 @@ window.ViraxialExplorer = (function () {
     if (x === 0) return '0';
     const a = Math.abs(x);
     const s = a >= 1e-4 && a < 1e7 ? String(Number(x.toPrecision(6))) : x.toExponential(5);
-    return s.replace('-', '−');
+    return s.replace(/-/g, '−');
   }
 
   // ---- SVG helpers.
