@@ -39,6 +39,11 @@
 
   // ---- The terminal.
 
+  // xterm's own words for screen readers, in Spanish.
+  Terminal.strings.promptLabel = 'Entrada de la consola de VIRAXIAL';
+  Terminal.strings.tooMuchOutput = 'Demasiada salida para leerla en voz alta: ' +
+      'recorra las líneas de la consola para leerlas';
+
   const term = new Terminal({
     cols: COLUMNS,
     rows: 34,

@@ -486,3 +486,25 @@ test('"Ejecutar con estos ángulos" brings the new run into view with the focus;
   assert.deepEqual(session.problems, []);
   await session.context.close();
 });
+
+test('Spanish everywhere: xterm\'s own words for screen readers, the console\'s label on a ' +
+     'region', async () => {
+  const session = await h.openPage(browser);
+  const { page } = session;
+  await h.load(session);
+  await h.typeLines(page, ['N', '30', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4']);
+  const seen = await page.evaluate(() => {
+    const terminal = document.getElementById('terminal');
+    return { role: terminal.getAttribute('role'), label: terminal.getAttribute('aria-label'),
+             input: terminal.querySelector('textarea').getAttribute('aria-label'),
+             live: terminal.querySelector('.live-region').textContent,
+             english: /Terminal input|Too much output/.test(document.body.innerHTML) };
+  });
+  assert.equal(seen.role, 'region');
+  assert.equal(seen.label, 'Consola de VIRAXIAL');
+  assert.equal(seen.input, 'Entrada de la consola de VIRAXIAL');
+  assert.match(seen.live, /Demasiada salida para leerla en voz alta/, 'the many lines of the report');
+  assert.equal(seen.english, false, 'no English left');
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
