@@ -620,7 +620,8 @@
   // ---- The explorer (web/explorer.js): its case saved where the program reads
   // it, and a run that reads both files (S to each file question and confirmation,
   // typed ahead). A run at its pause is ended first (an empty line); one still at
-  // its first question takes the answers; any other run is left to the student.
+  // its first question takes the answers; any other run is left to the student
+  // ('busy'; else 'started').
   let currentRun = null;
   const READ_BOTH_FILES = ['S', 'S', 'S', 'S'];
   async function runReadingFiles(files, message) {
@@ -630,7 +631,7 @@
     if (keyboard.running && !keyboard.atPause && !atStart) {
       say('Hay una ejecución a medias en la consola: termínela (o pulse Ctrl+C) y vuelva a pulsar ' +
           '«Ejecutar en la consola».', true);
-      return;
+      return 'busy';
     }
     await refreshFiles();
     await serial(async () => {
@@ -643,9 +644,15 @@
       // run() takes the end first (its wait began before this one).
       try { await currentRun; } catch (error) { /* the run reports its own end */ }
     }
-    if (!keyboard.running) run(message);
-    else say(message);
+    if (!keyboard.running) {
+      run(message, true);
+    } else {
+      say(message);
+      term.focus();
+      container.scrollIntoView({ block: 'start' });
+    }
     for (const answer of READ_BOTH_FILES) typed(answer + '\r');
+    return 'started';
   }
 
 

@@ -17,6 +17,7 @@
 //   page.readFile(name)           a file of the program's folder, as bytes, or null
 //   page.runReadingFiles(files, message)
 //                                 writes the files and starts a run that reads them
+//                                 ('started'), or leaves a run part-way ('busy')
 //   page.say(text, warning)       the status line
 // and the page tells it when the storage has been read (storageReady) and when
 // a run's report is complete (reportComplete). For tests and the developer
@@ -988,8 +989,13 @@ window.ViraxialExplorer = (function () {
         page.say('Corrija los campos marcados del explorador antes de ejecutar.', true);
         return;
       }
-      await page.runReadingFiles(files, 'El explorador guardó el caso en Angles.txt y Tensor.txt; la consola los lee ' +
-        '(S a cada pregunta de los archivos y a cada confirmación).');
+      const done = await page.runReadingFiles(files, 'El explorador guardó el caso en Angles.txt y Tensor.txt; ' +
+        'la consola los lee (S a cada pregunta de los archivos y a cada confirmación).');
+      message.classList.toggle('warning', done === 'busy');
+      message.textContent = done === 'busy'
+        ? 'Hay una ejecución a medias en la consola: termínela (o pulse Ctrl+C en ella) y vuelva a pulsar ' +
+          '«Ejecutar en la consola». El caso no se guardó.'
+        : 'El caso está en Angles.txt y Tensor.txt, y la consola los está leyendo.';
     }
 
     function link() {

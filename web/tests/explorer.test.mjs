@@ -301,6 +301,13 @@ test('"Ejecutar en la consola" writes both files exactly and the run reads them:
   await page.click('#explorer [data-action=run]');
   await page.waitForFunction(() => window.viraxialOutput.length > 0 &&
       String.fromCharCode(...window.viraxialOutput).includes('TERCER INVARIANTE'));
+  // The terminal in view, with the focus.
+  const seen = await page.evaluate(() => {
+    const top = document.getElementById('terminal').getBoundingClientRect().top;
+    return { top, height: innerHeight, focused: document.getElementById('terminal').contains(document.activeElement) };
+  });
+  assert.ok(seen.top >= -1 && seen.top < seen.height / 2, JSON.stringify(seen));
+  assert.ok(seen.focused, 'the terminal has the focus');
   await h.waitForWait(page, 5);
   const answer = await h.download(page, 'answer.txt');
   const expected = await nativeAnswer(c);
@@ -314,6 +321,19 @@ test('"Ejecutar en la consola" writes both files exactly and the run reads them:
   const out = Buffer.from(await page.evaluate(() => window.viraxialOutput)).toString('latin1');
   assert.match(out, /Fx" = 0\.866025E\+01/);
   assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
+test('"Ejecutar en la consola" leaves a run part-way through its dialogue alone, and says so beside it', async () => {
+  const session = await openExplorer();
+  const { page } = session;
+  await h.typeLines(page, ['N', '12']);
+  const before = await page.evaluate(() => window.viraxialOutput.length);
+  await page.click('#explorer [data-action=run]');
+  await page.waitForFunction(() => /ejecución a medias/.test(
+      document.querySelector('#explorer [data-role=message]').textContent));
+  assert.equal(await page.evaluate(() => window.viraxialWaiting), true);
+  assert.equal(await page.evaluate(() => window.viraxialOutput.length), before, 'nothing typed into the run');
   await session.context.close();
 });
 
