@@ -100,3 +100,46 @@ test('axe-core: no violation before, during and after a run, on a laptop and a p
     await session.context.close();
   }
 });
+
+// Relative luminance of a CSS rgb() colour.
+function luminance(css) {
+  const [r, g, b] = css.match(/[\d.]+/g).slice(0, 3).map(Number).map((c) => {
+    const v = c / 255;
+    return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+test('a dark preference: a dark page and terminal, contrast AA (axe-core) at every step', async () => {
+  const session = await h.openPage(browser, { colorScheme: 'dark', viewport: { width: 1366, height: 768 } });
+  const { page } = session;
+  await h.load(session);
+  const contrast = async (when) => {
+    if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ path: AXE });
+    const found = await page.evaluate(async () => (await window.axe.run(document, {
+      runOnly: ['color-contrast', 'link-in-text-block'] })).violations
+        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+    assert.deepEqual(found, [], when);
+  };
+  await contrast('before the run');
+  await h.typeLines(page, STRESS.slice(0, -1));
+  await page.waitForFunction(() => !document.getElementById('drawings').hidden);
+  const colours = await page.evaluate(() => ({
+    page: getComputedStyle(document.body).backgroundColor,
+    text: getComputedStyle(document.body).color,
+    terminal: getComputedStyle(document.querySelector('#terminal .xterm-viewport')).backgroundColor,
+    card: getComputedStyle(document.querySelector('.card')).backgroundColor,
+    button: getComputedStyle(document.getElementById('copy-report')).backgroundColor,
+  }));
+  for (const name of ['page', 'terminal', 'card', 'button']) {
+    assert.ok(luminance(colours[name]) < 0.05, `${name} is dark: ${colours[name]}`);
+  }
+  assert.ok(luminance(colours.text) > 0.6, `the text is light: ${colours.text}`);
+  await contrast('at the pause, with the drawings');
+  await h.screenshot(page, 'web-dark.png');
+  await h.typeLines(page, ['']);
+  await h.waitForEnd(page);
+  await contrast('after the run');
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
