@@ -91,14 +91,16 @@
     const fitted = Math.max(legible, Math.min(Math.max(15, legible), size));
     if (term.options.fontSize !== fitted) term.options.fontSize = fitted;
   }
-  // As many rows as leave the status line and the end of a run in sight.
+  // As many rows as fill the terminal's box. The style sheet gives the box
+  // its height from the window's, leaving the status line and the end of a
+  // run in sight, so nothing below it moves when the terminal comes or when
+  // its font changes.
   function fitRows() {
     const row = container.querySelector('.xterm-rows > div');
     const height = row ? row.getBoundingClientRect().height : 0;
     if (!height) return;
-    const top = container.getBoundingClientRect().top + window.scrollY;
-    const below = 12 + (phoneLine.offsetHeight ? phoneLine.offsetHeight + 8 : 0) + 110;
-    const rows = Math.max(12, Math.min(60, Math.floor((window.innerHeight - top - below) / height)));
+    const room = container.clientHeight - 12;  // the padding
+    const rows = Math.max(8, Math.min(60, Math.floor(room / height)));
     if (rows !== term.rows) term.resize(COLUMNS, rows);
   }
   function fit() {
@@ -668,7 +670,11 @@
 
   // ---- Start.
 
+  // Lets the browser paint and answer between the steps of the start.
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
   async function start() {
+    await nextTask();
     try {
       Module = await createViraxial({ host });
     } catch (error) {
@@ -702,6 +708,7 @@
       }
     }
     for (const panel of panels) if (panel.storageReady) panel.storageReady();
+    await nextTask();
     run();
   }
   start();

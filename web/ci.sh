@@ -29,7 +29,8 @@ if [ ${#packages[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}" </dev/null
 fi
 
-# 2. The terminal and the browser driver, as pinned in package-lock.json.
+# 2. The terminal, the browser driver, Lighthouse and axe-core, as pinned in
+#    package-lock.json.
 if [ ! -f web/node_modules/.package-lock.json ] ||
    [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
   (cd web && npm ci --no-audit --no-fund </dev/null)
@@ -64,9 +65,10 @@ for f in "$page"/*; do all=$((all + $(size "$f"))); done
 echo "web: figure: viraxial.wasm $wasm + viraxial.js $glue = $((wasm + glue)) bytes gzipped" \
   "($(((wasm + glue + 1023) / 1024)) KiB); the whole page $all bytes gzipped"
 
-# 6. The page served from a loopback address, on a port the system picks.
+# 6. The page served from a loopback address, on a port the system picks,
+#    compressed as hosts serve it (web/tests/serve.mjs).
 log=$(mktemp)
-python3 -u -m http.server --bind 127.0.0.1 --directory "$page" 0 >"$log" 2>&1 </dev/null &
+node web/tests/serve.mjs "$page" >"$log" 2>&1 </dev/null &
 server=$!
 cleanup() {
   kill "$server" 2>/dev/null || true

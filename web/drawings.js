@@ -701,7 +701,7 @@ window.ViraxialDrawings = (function () {
       const t = data.text;
       const dcmTable = find('dcm-table');
       dcmTable.replaceChildren(table(t.dcm.map((row, i) => [axisName(i, 3)].concat(row)),
-                                     ['', 'x', 'y', 'z']));
+                                     ['eje', 'x', 'y', 'z']));
       const force = find('force');
       const principal = find('principal');
       const mohr = find('mohr');
@@ -729,7 +729,7 @@ window.ViraxialDrawings = (function () {
           ? 'Con las componentes tensoriales del tensor de deformaciones: ε = γ/2 fuera de la diagonal.'
           : '';
       find('principal-table').replaceChildren(table(
-          [0, 1, 2].map((k) => [`${sym}${k + 1}`, p.values[k]]), ['', 'valor principal']));
+          [0, 1, 2].map((k) => [`${sym}${k + 1}`, p.values[k]]), [strain ? 'deformación' : 'tensión', 'valor principal']));
       find('principal-axes-table').replaceChildren(table(
           [0, 1, 2].map((k) => [`n${k + 1}`].concat(p.axes[k])), ['eje', 'x', 'y', 'z']));
       const measures = strain
@@ -740,7 +740,7 @@ window.ViraxialDrawings = (function () {
              ['τoct (tensión cortante octaédrica)', p.octShear]];
       find('measures-table').replaceChildren(table(measures));
       find('principal-angles').replaceChildren(table(
-          ANGLE.map((name, i) => [name, p.angles[i]]), ['', 'grados']));
+          ANGLE.map((name, i) => [name, p.angles[i]]), ['ángulo', 'grados']));
       find('quarter-turn').textContent = q.quarterTurn
           ? 'Aquí BETA = ±90: se aplicó esa regla (PSI = 0).' : '';
       const principalEl = find('principal');
@@ -757,7 +757,7 @@ window.ViraxialDrawings = (function () {
       find('mohr-table').replaceChildren(table(
           [0, 1, 2].map((i) => [plane(AXIS[i])].concat(p.oldPoints[i]))
               .concat([0, 1, 2].map((i) => [plane(AXIS[i] + "'''")].concat(p.newPoints[i]))),
-          ['', strain ? 'ε (normal)' : 'σ (normal)', strain ? 'γ/2 (cortante)' : 'τ (cortante)']));
+          ['plano', strain ? 'ε (normal)' : 'σ (normal)', strain ? 'γ/2 (cortante)' : 'τ (cortante)']));
     }
 
     let api = null;

@@ -29,11 +29,18 @@ export function checkSetting() {
 // Generous deadlines: the machine may be loaded.
 export const DEADLINE = 60000;
 
-export async function launch() {
+// Debian's Chromium, headless, in a new empty profile (Playwright makes one),
+// with nothing of its own going to the network; its sandbox only where it can
+// run (not as root). `extra` adds flags.
+export async function launch(extra = []) {
+  const root = typeof process.getuid === 'function' && process.getuid() === 0;
   return chromium.launch({
     executablePath: '/usr/bin/chromium',
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
+    headless: true,
+    chromiumSandbox: !root,
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           ...extra],
     timeout: DEADLINE,
   });
 }

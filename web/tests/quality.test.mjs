@@ -1,0 +1,145 @@
+// The page measured as the tools students' web tools are measured with:
+// Lighthouse (its mobile profile, on the compressing server web/ci.sh starts)
+// and axe-core before, during and after a run.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import net from 'node:net';
+import { createRequire } from 'node:module';
+import { after, before, test } from 'node:test';
+
+import lighthouse from 'lighthouse';
+
+import * as h from './harness.mjs';
+
+const require = createRequire(import.meta.url);
+const AXE = require.resolve('axe-core/axe.min.js');
+const STRESS = ['N', '30', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4', 'S', ''];
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+let browser;
+let port;
+before(async () => {
+  h.checkSetting();
+  port = await freePort();
+  browser = await h.launch([`--remote-debugging-port=${port}`, '--remote-debugging-address=127.0.0.1']);
+});
+after(async () => {
+  await browser?.close();
+});
+
+test('Lighthouse, mobile: performance 0.95 or more, accessibility, best practices and SEO 1, ' +
+     'layout shift 0.02 or less', async (t) => {
+  // Lighthouse's figures vary from run to run on a shared machine: the median
+  // of three runs by performance, as its authors advise.
+  const runs = [];
+  for (let i = 0; i < 3; ++i) {
+    const result = await lighthouse(h.pageUrl, {
+      port, output: 'json', logLevel: 'error',
+      onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'],
+    });
+    runs.push(result.lhr);
+  }
+  runs.sort((a, b) => a.categories.performance.score - b.categories.performance.score);
+  t.diagnostic(`figure: Lighthouse performance of the three runs ${runs.map((r) => r.categories.performance.score)}`);
+  const lhr = runs[1];
+  const scores = Object.fromEntries(Object.entries(lhr.categories).map(([k, c]) => [k, c.score]));
+  const shift = lhr.audits['cumulative-layout-shift'].numericValue;
+  t.diagnostic(`figure: Lighthouse ${JSON.stringify(scores)}, layout shift ${shift.toFixed(3)}, ` +
+               `FCP ${lhr.audits['first-contentful-paint'].displayValue}, ` +
+               `LCP ${lhr.audits['largest-contentful-paint'].displayValue}, ` +
+               `TBT ${lhr.audits['total-blocking-time'].displayValue}`);
+  const failing = Object.values(lhr.audits)
+      .filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode !== 'informative' &&
+                     a.scoreDisplayMode !== 'manual' && a.scoreDisplayMode !== 'notApplicable')
+      .map((a) => `${a.id} ${a.score}`);
+  if (process.env.VIRAXIAL_LIGHTHOUSE_REPORT) {
+    fs.writeFileSync(process.env.VIRAXIAL_LIGHTHOUSE_REPORT, JSON.stringify(lhr, null, 1));
+  }
+  assert.ok(scores.performance >= 0.95, `performance ${scores.performance}; below 1: ${failing}`);
+  for (const category of ['accessibility', 'best-practices', 'seo']) {
+    assert.equal(scores[category], 1, `${category}; below 1: ${failing}`);
+  }
+  assert.ok(shift <= 0.02, `layout shift ${shift}`);
+});
+
+async function axe(page) {
+  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ path: AXE });
+  const found = await page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+  return found;
+}
+
+test('axe-core: no violation before, during and after a run, on a laptop and a phone', async () => {
+  for (const options of [{ viewport: { width: 1366, height: 768 } },
+                         { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true }]) {
+    const session = await h.openPage(browser, options);
+    const { page } = session;
+    await h.load(session);
+    assert.deepEqual(await axe(page), [], 'before the run');
+    await h.typeLines(page, STRESS.slice(0, 6));
+    assert.deepEqual(await axe(page), [], 'during the run');
+    await h.typeLines(page, STRESS.slice(6, -1));
+    await page.waitForFunction(() => !document.getElementById('drawings').hidden);
+    assert.deepEqual(await axe(page), [], 'at the pause, with the drawings');
+    await h.typeLines(page, STRESS.slice(-1));
+    await h.waitForEnd(page);
+    assert.deepEqual(await axe(page), [], 'after the run');
+    assert.deepEqual(session.problems, []);
+    await session.context.close();
+  }
+});
+
+// Relative luminance of a CSS rgb() colour.
+function luminance(css) {
+  const [r, g, b] = css.match(/[\d.]+/g).slice(0, 3).map(Number).map((c) => {
+    const v = c / 255;
+    return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+test('a dark preference: a dark page and terminal, contrast AA (axe-core) at every step', async () => {
+  const session = await h.openPage(browser, { colorScheme: 'dark', viewport: { width: 1366, height: 768 } });
+  const { page } = session;
+  await h.load(session);
+  const contrast = async (when) => {
+    if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ path: AXE });
+    const found = await page.evaluate(async () => (await window.axe.run(document, {
+      runOnly: ['color-contrast', 'link-in-text-block'] })).violations
+        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+    assert.deepEqual(found, [], when);
+  };
+  await contrast('before the run');
+  await h.typeLines(page, STRESS.slice(0, -1));
+  await page.waitForFunction(() => !document.getElementById('drawings').hidden);
+  const colours = await page.evaluate(() => ({
+    page: getComputedStyle(document.body).backgroundColor,
+    text: getComputedStyle(document.body).color,
+    terminal: getComputedStyle(document.querySelector('#terminal .xterm-viewport')).backgroundColor,
+    card: getComputedStyle(document.querySelector('.card')).backgroundColor,
+    button: getComputedStyle(document.getElementById('copy-report')).backgroundColor,
+  }));
+  for (const name of ['page', 'terminal', 'card', 'button']) {
+    assert.ok(luminance(colours[name]) < 0.05, `${name} is dark: ${colours[name]}`);
+  }
+  assert.ok(luminance(colours.text) > 0.6, `the text is light: ${colours.text}`);
+  await contrast('at the pause, with the drawings');
+  await h.screenshot(page, 'web-dark.png');
+  await h.typeLines(page, ['']);
+  await h.waitForEnd(page);
+  await contrast('after the run');
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
