@@ -807,7 +807,7 @@ window.ViraxialExplorer = (function () {
         blocks.push([kind === 'strain' ? "El tensor en x'''-y'''-z''' (γ/2)" : "El tensor en x'''-y'''-z'''", [0, 3, 6].map((k) => [0, 1, 2].map((j) => t[T.tensn + k + j]).join('  ')).join('\n'), 'programa']);
       }
       q('[data-role=steps]').innerHTML = blocks.map(([title, body, who]) =>
-        `<figure class="x-step x-${who === 'ayuda' ? 'aid' : 'program'}" data-step="${title}"><figcaption>${title} <span class="x-${who === 'ayuda' ? 'aid' : 'program'}-tag">${who === 'ayuda' ? 'ayuda' : 'lo imprime el programa'}</span></figcaption><pre></pre></figure>`).join('');
+        `<figure class="x-step x-step-${who === 'ayuda' ? 'aid' : 'program'}" data-step="${title}"><figcaption>${title} <span class="x-${who === 'ayuda' ? 'aid' : 'program'}-tag">${who === 'ayuda' ? 'ayuda' : 'lo imprime el programa'}</span></figcaption><pre></pre></figure>`).join('');
       qa('[data-role=steps] pre').forEach((pre, i) => { pre.textContent = blocks[i][1]; });
     }
 
