@@ -409,7 +409,7 @@ window.ViraxialExplorer = (function () {
     const k = 1.1 / big;
     arrow(svg, cam.at([0, 0, 0]), cam.at(mul(n, 1.4)), '#222', 1.4, 'n');
     arrow(svg, cam.at([0, 0, 0]), cam.at(mul(t, k)), '#7d3c98', 2.4, 't');
-    arrow(svg, cam.at([0, 0, 0]), cam.at(mul(n, d.tractionNormal * k)), '#b03a2e', 1.6, 'σn');
+    arrow(svg, cam.at([0, 0, 0]), cam.at(mul(n, d.tractionNormal * k)), '#b03a2e', 1.6, 'σn', true);
     arrow(svg, cam.at([0, 0, 0]), cam.at(mul(d.tractionShearVector, k)), '#1f5fa8', 1.6, 'τ');
   }
 
