@@ -459,8 +459,10 @@ window.ViraxialExplorer = (function () {
 
   // ---- The panel's markup.
 
+  // No decimal keypad on phones: in Spanish it offers the comma, which the program
+  // reads as a separator of values, and on some phones it has no minus sign.
   const field = (role, name, text) =>
-    `<label class="x-field"><span>${text}</span><input type="text" inputmode="decimal" data-field="${role}"
+    `<label class="x-field"><span>${text}</span><input type="text" data-field="${role}"
       autocomplete="off" spellcheck="false" aria-describedby="" name="${name}">
       <input type="range" data-slider="${role}" aria-label="${text} (deslizador)"></label>`;
 
@@ -501,7 +503,7 @@ window.ViraxialExplorer = (function () {
     <article class="card" data-role="measures-card"><h3>Valores principales y medidas <span class="x-aid">ayuda</span></h3>
       <div data-role="measures"></div>
       <h4>Fluencia: escriba el límite σy para los factores de seguridad</h4>
-      <label class="x-field"><span>σy</span><input type="text" inputmode="decimal"
+      <label class="x-field"><span>σy</span><input type="text"
         data-role="yield" autocomplete="off"></label>
       <div data-role="yield-out"></div></article>
     <article class="card" data-role="mohr-card"><h3>Círculos de Mohr <span class="x-aid">ayuda</span></h3>
@@ -886,7 +888,7 @@ window.ViraxialExplorer = (function () {
       const names = n === 9 ? [0, 1, 2].flatMap((i) => [0, 1, 2].map((j) => `(${i + 1},${j + 1})`))
         : n === 3 ? (step === 5 ? ['I1', 'I2', 'I3'] : ["Fx'''", "Fy'''", "Fz'''"]) : ['|F|'];
       grid.className = 'x-grid x-grid-' + (n === 9 ? 3 : n);
-      grid.innerHTML = names.map((name, k) => `<label><span>${name}</span><input type="text" inputmode="decimal"
+      grid.innerHTML = names.map((name, k) => `<label><span>${name}</span><input type="text"
         autocomplete="off" data-check="${k}" value="${old.length === n && old[k] ? old[k].replace(/"/g, '') : ''}"></label>`).join('');
       q('[data-role=check-out]').textContent = '';
     }
