@@ -667,4 +667,11 @@
     run();
   }
   start();
+
+  // After one visit the page works without network (sw.js keeps its files).
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    });
+  }
 })();

@@ -3,7 +3,9 @@
 // failure explained, uploads checked by the program's own reader, the decimal
 // comma, offline, dark, print.
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import * as h from './harness.mjs';
@@ -492,7 +494,10 @@ test('Spanish everywhere: xterm\'s own words for screen readers, the console\'s 
   const session = await h.openPage(browser);
   const { page } = session;
   await h.load(session);
-  await h.typeLines(page, ['N', '30', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4']);
+  // The report's many lines after the last answer: too many to read aloud.
+  await h.typeLines(page, STRESS_TO_PAUSE);
+  await page.waitForFunction(() => /Demasiada salida/.test(
+      document.querySelector('#terminal .live-region').textContent));
   const seen = await page.evaluate(() => {
     const terminal = document.getElementById('terminal');
     return { role: terminal.getAttribute('role'), label: terminal.getAttribute('aria-label'),
@@ -507,4 +512,68 @@ test('Spanish everywhere: xterm\'s own words for screen readers, the console\'s 
   assert.equal(seen.english, false, 'no English left');
   assert.deepEqual(session.problems, []);
   await session.context.close();
+});
+
+test('offline and installable: after one visit the page loads and runs without network, from ' +
+     'a cache named by its files\' contents; a manifest with icons', async () => {
+  const dir = h.tempDir();
+  const native = h.runNative(dir, STRESS);
+  const session = await h.openPage(browser);
+  const { page, context } = session;
+  await h.load(session);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+    }
+  });
+  // The cache is named by the contents of every file of the page's folder.
+  const folder = process.env.VIRAXIAL_PAGE_DIR;
+  const caches = await page.evaluate(async () => {
+    const names = await caches.keys();
+    const kept = await Promise.all(names.map(async (n) =>
+        (await (await caches.open(n)).keys()).map((r) => new URL(r.url).pathname.split('/').pop())));
+    return { names, kept };
+  });
+  assert.equal(caches.names.length, 1, `one cache: ${caches.names}`);
+  if (folder) {
+    const files = fs.readdirSync(folder).filter((n) => n !== 'sw.js').sort();
+    assert.deepEqual(caches.kept[0].slice().sort(), files, 'every file of the page is kept');
+    const sw = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
+    const listed = JSON.parse(sw.match(/const FILES = (\[.*\]);/)[1].replace(/'/g, '"'));
+    const digest = crypto.createHash('sha256').update(listed.map((n) =>
+        `${n} ${crypto.createHash('sha256').update(fs.readFileSync(path.join(folder, n))).digest('hex')}\n`)
+        .join('')).digest('hex').slice(0, 16);
+    assert.equal(caches.names[0], `viraxial-${digest}`, 'named by the files\' contents');
+  }
+
+  await context.setOffline(true);
+  await h.load(session, true);
+  await h.typeLines(page, STRESS);
+  assert.equal(await h.waitForEnd(page), 0);
+  const run = await h.written(page);
+  assert.ok(run.out.equals(native.out), h.explain(run.out, native.out));
+  // The guide too.
+  const guide = await page.evaluate(async () => (await fetch('guia.html')).status);
+  assert.equal(guide, 200);
+  await context.setOffline(false);
+
+  // Installable: the manifest, with its icons at their sizes.
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const data = await (await fetch(link.href)).json();
+    const icons = await Promise.all(data.icons.filter((i) => i.type === 'image/png').map(async (i) => {
+      const bytes = new Uint8Array(await (await fetch(i.src)).arrayBuffer());
+      const view = new DataView(bytes.buffer);
+      return { sizes: i.sizes, width: view.getUint32(16), height: view.getUint32(20) };
+    }));
+    return { data, icons };
+  });
+  assert.equal(manifest.data.lang, 'es');
+  assert.equal(manifest.data.display, 'standalone');
+  assert.ok(manifest.data.start_url);
+  assert.ok(manifest.icons.some((i) => i.width === 192) && manifest.icons.some((i) => i.width === 512));
+  for (const i of manifest.icons) assert.equal(i.sizes, `${i.width}x${i.height}`);
+  assert.deepEqual(session.problems, []);
+  await context.close();
 });
