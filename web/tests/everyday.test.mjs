@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
+import { spawnSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 
 import * as h from './harness.mjs';
@@ -576,4 +577,57 @@ test('offline and installable: after one visit the page loads and runs without n
   for (const i of manifest.icons) assert.equal(i.sizes, `${i.width}x${i.height}`);
   assert.deepEqual(session.problems, []);
   await context.close();
+});
+
+test('print: the whole run from its first line to its end, then the drawings and tables, on A4 ' +
+     'with the date', async () => {
+  const native = h.runNative(h.tempDir(), STRESS);
+  const session = await h.openPage(browser, { viewport: { width: 1366, height: 768 } });
+  const { page } = session;
+  await h.load(session);
+  await h.typeLines(page, STRESS);
+  await h.waitForEnd(page);
+  assert.equal(await page.locator('#print').isVisible(), true, 'an "Imprimir" button');
+  await page.emulateMedia({ media: 'print' });
+  await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+  const printed = await page.evaluate(() => ({
+    text: document.querySelector('#print-run pre').textContent,
+    date: document.querySelector('#print-run .print-date').textContent,
+    shown: (sel) => null,
+    visible: Object.fromEntries(['#print-run', '#terminal', '#drawings', '#mohr', '#copy-report',
+                                 '#files', '#principal-run', '#step-next'].map((sel) => {
+      const node = document.querySelector(sel);
+      return [sel, node.getClientRects().length > 0 && getComputedStyle(node).visibility !== 'hidden'];
+    })),
+  }));
+  // Every line the program wrote, in order, and the lines typed.
+  const lines = native.out.toString('latin1').replace(/\r\n/g, '\n').split('\n');
+  let at = 0;
+  for (const line of lines) {
+    const found = printed.text.indexOf(line, at);
+    assert.ok(found >= 0, `the printed run holds ${JSON.stringify(line)} after offset ${at}`);
+    at = found + line.length;
+  }
+  for (const typed of ['10 20 30', '2 3 4']) assert.ok(printed.text.includes(typed + '\n'));
+  assert.match(printed.date, new RegExp(`VIRAXIAL, ejecución impresa el .*${new Date().getFullYear()}`));
+  assert.deepEqual(printed.visible, { '#print-run': true, '#terminal': false, '#drawings': true,
+                                      '#mohr': true, '#copy-report': false, '#files': false,
+                                      '#principal-run': false, '#step-next': false });
+  // On A4 paper: a PDF of several pages, each an A4 sheet across.
+  const file = path.join(h.screenshots, 'web-print.pdf');
+  fs.mkdirSync(h.screenshots, { recursive: true });
+  await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
+  const info = spawnSync('pdfinfo', [file], { encoding: 'utf8' });
+  if (info.error) {
+    test.skip?.('pdfinfo (poppler-utils) is not installed');
+  } else {
+    const pages = Number(info.stdout.match(/Pages:\s+(\d+)/)[1]);
+    const [w, hgt] = info.stdout.match(/Page size:\s+([\d.]+) x ([\d.]+)/).slice(1).map(Number);
+    assert.ok(pages >= 2, `${pages} pages`);
+    assert.ok(Math.abs(w - 842) < 2 && Math.abs(hgt - 595) < 2, `A4 across: ${w} x ${hgt} pt`);
+    spawnSync('pdftoppm', ['-png', '-r', '60', file, path.join(h.screenshots, 'web-print')]);
+  }
+  await page.emulateMedia({ media: 'screen' });
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
 });
