@@ -631,3 +631,79 @@ test('print: the whole run from its first line to its end, then the drawings and
   assert.deepEqual(session.problems, []);
   await session.context.close();
 });
+
+// Labels drawn over a line, an arrowhead or an arc of their own picture (the
+// pale band of the rotation axis and the chart's faint grid aside).
+async function labelsOnLines(page, selector) {
+  return page.evaluate((sel) => {
+    const found = [];
+    for (const svg of document.querySelectorAll(sel)) {
+      const texts = Array.from(svg.querySelectorAll('text'), (t) => ({ t: t.textContent, b: t.getBBox() }));
+      const segments = [];
+      for (const line of svg.querySelectorAll('line')) {
+        if (Number(line.getAttribute('opacity') || 1) < 0.3 || line.getAttribute('stroke') === '#e3e7ee') continue;
+        segments.push([['x1', 'y1'], ['x2', 'y2']].map((p) => p.map((a) => Number(line.getAttribute(a)))));
+      }
+      for (const shape of svg.querySelectorAll('polygon, polyline')) {
+        const pts = shape.getAttribute('points').trim().split(/\s+/).map((p) => p.split(',').map(Number));
+        for (let i = 1; i < pts.length; ++i) segments.push([pts[i - 1], pts[i]]);
+        if (shape.tagName === 'polygon') segments.push([pts[pts.length - 1], pts[0]]);
+      }
+      for (const { t, b } of texts) {
+        const inside = (x, y) => x > b.x + 1 && x < b.x + b.width - 1 && y > b.y + 1.5 && y < b.y + b.height - 1.5;
+        for (const [[x1, y1], [x2, y2]] of segments) {
+          const n = Math.ceil(Math.hypot(x2 - x1, y2 - y1));
+          let hit = false;
+          for (let i = 0; i <= n && !hit; ++i) hit = inside(x1 + ((x2 - x1) * i) / n, y1 + ((y2 - y1) * i) / n);
+          if (hit) {
+            found.push(`${t} over (${x1},${y1})-(${x2},${y2})`);
+            break;
+          }
+        }
+      }
+    }
+    return found;
+  }, selector);
+}
+
+test('drawings for a slide: labels off lines and arrowheads, ticks with values on Mohr\'s ' +
+     'chart, plain decimals in captions and labels, the tables in the report\'s form', async () => {
+  const runs = [
+    { name: 'stress', lines: ['N', '30', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4', 'S'] },
+    { name: 'force', lines: ['N', '30', '45', '60', 'S', 'N', '1', '100 0 -50', 'S'] },
+  ];
+  for (const run of runs) {
+    const session = await h.openPage(browser);
+    const { page } = session;
+    await h.load(session);
+    await h.typeLines(page, run.lines);
+    await page.waitForFunction(() => !document.getElementById('drawings').hidden);
+    const selectors = ['#axes-view', '#steps-view svg'].concat(run.name === 'stress' ? ['#mohr-view'] : []);
+    for (const s of [0, 1, 2, 3]) {
+      await page.locator('#step-slider').fill(String(s));
+      for (const sel of selectors) {
+        assert.deepEqual(await labelsOnLines(page, sel), [], `${run.name}, step ${s}: labels on lines in ${sel}`);
+        assert.deepEqual(await overlaps(page, sel), [], `${run.name}, step ${s}: labels on labels in ${sel}`);
+      }
+    }
+    const caption = await page.locator('#step-caption').textContent();
+    assert.match(caption, /^Paso 3: giro PSI = 60° alrededor del eje y''/);
+    const strip = await page.locator('#steps-view figcaption').allTextContents();
+    assert.deepEqual(strip.slice(1), ["1. TETA = 30° alrededor de z", "2. BETA = 45° alrededor de x'",
+                                      "3. PSI = 60° alrededor de y''"]);
+    assert.match(await page.locator('#dcm-table').textContent(), /0\.126826E\+00/, 'the report\'s form');
+    if (run.name === 'stress') {
+      const texts = await page.locator('#mohr-view text').allTextContents();
+      // σ1 = 31.96, σ2 = 18.68, σ3 = 9.36 to four digits (the docs' figures), τmáx = (σ1 − σ3)/2.
+      for (const wanted of ['σ1 = 31.96', 'σ2 = 18.68', 'σ3 = 9.36', 'τmáx = 11.3']) {
+        assert.ok(texts.includes(wanted), `${wanted} in ${texts}`);
+      }
+      const values = texts.filter((t) => /^-?\d+(\.\d+)?$/.test(t)).map(Number);
+      assert.ok(values.includes(0) && values.includes(10) && values.includes(20) && values.includes(30),
+                `ticks with values on the σ axis: ${values}`);
+      assert.match(await page.locator('#mohr-table').textContent(), /0\.100000E\+02/);
+    }
+    assert.deepEqual(session.problems, []);
+    await session.context.close();
+  }
+});
