@@ -165,8 +165,13 @@
     }
   }
 
+  // The whole run as the terminal showed it (the terminal keeps only its
+  // last rows on screen): the program's text and the lines typed, for print.
+  let transcript = [];
+
   function interrupt() {
     term.write('^C\r\n');
+    transcript.push(keyboard.line.join('') + '^C\n');
     keyboard.line = [];
     keyboard.ready = [];
     keyboard.rest = null;
@@ -204,6 +209,7 @@
         const text = keyboard.line.join('');
         keyboard.line = [];
         term.write('\r\n');
+        transcript.push(text.replace(/\t/g, ' ') + '\n');
         warnOfDecimalComma(text);
         deliver(bytes);
       } else if (ch === '\x7f' || ch === '\b') {
@@ -393,6 +399,23 @@
   }
   document.getElementById('copy-report').addEventListener('click', copyReport);
 
+  // Print: the whole run (every line, from the first to the last), then the
+  // drawings and their tables, under the date.
+  const printRun = document.getElementById('print-run');
+  function preparePrint() {
+    const when = new Date();
+    printRun.querySelector('.print-date').textContent = 'VIRAXIAL, ejecución impresa el ' +
+        when.toLocaleDateString('es', { day: 'numeric', month: 'long', year: 'numeric' }) +
+        ' a las ' + when.toLocaleTimeString('es', { hour: '2-digit', minute: '2-digit' }) +
+        (window.viraxialStatus === null ? ' (la ejecución sigue en curso)' : '');
+    printRun.querySelector('pre').textContent = transcript.join('').replace(/\r\n/g, '\n');
+  }
+  window.addEventListener('beforeprint', preparePrint);
+  document.getElementById('print').addEventListener('click', () => {
+    preparePrint();
+    window.print();
+  });
+
   document.querySelectorAll('[data-download]').forEach((button) => {
     button.addEventListener('click', () => download(button.dataset.download));
   });
@@ -419,7 +442,9 @@
     writeConsole(fd, bytes) {
       const kept = fd === 1 ? window.viraxialOutput : window.viraxialErrors;
       for (let i = 0; i < bytes.length; ++i) kept.push(bytes[i]);
-      term.write(utf8.encode(latin1(bytes)));
+      const text = latin1(bytes);
+      transcript.push(text);
+      term.write(utf8.encode(text));
     },
     readKeyboard(limit) {
       window.viraxialWaits += 1;
@@ -547,6 +572,7 @@
     window.viraxialOutput = [];
     window.viraxialErrors = [];
     window.viraxialStatus = null;
+    transcript = [];
     ended.hidden = true;
     if (message) say(message); else if (stored) say('');
     for (const panel of panels) if (panel.runStarted) panel.runStarted();
@@ -712,4 +738,11 @@
     run();
   }
   start();
+
+  // After one visit the page works without network (sw.js keeps its files).
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    });
+  }
 })();

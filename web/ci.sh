@@ -97,6 +97,7 @@ case "$native" in
   *) export VIRAXIAL_NATIVE="$root/$native/viraxial" ;;
 esac
 export VIRAXIAL_SCREENSHOTS="$root/build-web/screenshots"
+export VIRAXIAL_PAGE_DIR="$page"
 export VIRAXIAL_CONVERT_NATIVE="$root/build-web/convert_native"
 export VIRAXIAL_CONVERT_WASM="$root/build-web/convert_check.js"
 node --test --test-concurrency=1 web/tests/*.test.mjs

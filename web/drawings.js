@@ -163,6 +163,14 @@ window.ViraxialDrawings = (function () {
     return data;
   }
 
+  // A plain decimal for captions and labels ("30", "31.96"), of `digits`
+  // significant digits; the tables keep the report's exponent form.
+  function plain(x, digits) {
+    const v = Number(Number(x).toPrecision(digits));
+    return String(Object.is(v, -0) ? 0 : v);
+  }
+  const degrees = (x) => plain(x, 6) + '°';
+
   // ---- SVG helpers.
 
   function el(name, attributes, parent) {
@@ -210,11 +218,17 @@ window.ViraxialDrawings = (function () {
   // Labels as boxes (centred on x, y), pushed apart until no two overlap and
   // none covers a fixed box: along the axis where they overlap least, so a
   // long label moves no further than it must.
-  function separateBoxes(labels, fixed) {
+  function separateBoxes(labels, fixed, bounds) {
     const box = (t) => ({ w: t.w ?? t.text.length * t.size * 0.3 + 2, h: t.h ?? t.size * 0.62 });
     for (const t of labels) Object.assign(t, box(t));
-    for (let round = 0; round < 80; ++round) {
+    const inside = (t) => {
+      if (!bounds) return;
+      t.x = Math.min(bounds.width - t.w - 1, Math.max(t.w + 1, t.x));
+      t.y = Math.min(bounds.height - t.h - 1, Math.max(t.h + 1, t.y));
+    };
+    for (let round = 0; round < 120; ++round) {
       let moved = false;
+      labels.forEach(inside);
       for (let i = 0; i < labels.length; ++i) {
         const a = labels[i];
         for (const b of labels.slice(i + 1).concat(fixed)) {
@@ -224,7 +238,8 @@ window.ViraxialDrawings = (function () {
           const oy = a.h + b.h + 1 - Math.abs(dy);
           if (ox <= 0 || oy <= 0) continue;
           const share = b.fixed ? 1 : 0.5;
-          if (oy <= ox) {
+          // Off a vertical line sideways, off a horizontal one up or down.
+          if (b.push === 'y' || (b.push !== 'x' && oy <= ox)) {
             const sign = dy !== 0 ? Math.sign(dy) : (i % 2 ? 1 : -1);
             a.y += sign * oy * share;
             if (!b.fixed) b.y -= sign * oy * share;
@@ -309,9 +324,19 @@ window.ViraxialDrawings = (function () {
                    stroke: scene.about.color, 'stroke-width': 9, 'stroke-linecap': 'round',
                    opacity: 0.16 }, svg);
     }
+    // What labels keep off: every line, arrowhead and arc as drawn.
+    const obstacles = [];
+    const along = (x1, y1, x2, y2, half) => {
+      const n = Math.max(1, Math.ceil(Math.hypot(x2 - x1, y2 - y1) / 6));
+      for (let i = 0; i <= n; ++i) {
+        obstacles.push({ x: x1 + ((x2 - x1) * i) / n, y: y1 + ((y2 - y1) * i) / n, w: half, h: half,
+                         fixed: true });
+      }
+    };
     for (const line of lines) {
       const [x1, y1] = cam.at(line.from);
       const [x2, y2] = cam.at(line.to);
+      along(x1, y1, x2, y2, 1 + line.width / 2);
       const attributes = { x1: x1.toFixed(1), y1: y1.toFixed(1), x2: x2.toFixed(1),
                            y2: y2.toFixed(1), stroke: line.color, 'stroke-width': line.width,
                            opacity: line.opacity, 'stroke-linecap': 'round' };
@@ -327,6 +352,7 @@ window.ViraxialDrawings = (function () {
                         [x2 - l * ux + w * uy, y2 - l * uy - w * ux]];
         el('polygon', { points: points.map((p) => p.map((n) => n.toFixed(1)).join(',')).join(' '),
                         fill: line.color, opacity: line.opacity }, svg);
+        along(x2, y2, x2 - l * ux, y2 - l * uy, w);
       }
     }
     for (const arc of scene.arcs || []) {
@@ -334,6 +360,7 @@ window.ViraxialDrawings = (function () {
       const pts = arc.points.map((v) => cam.at(scale(v, arc.radius)));
       el('polyline', { points: pts.map((p) => p.map((n) => n.toFixed(1)).join(',')).join(' '),
                        fill: 'none', stroke: '#222', 'stroke-width': 1.6 }, svg);
+      for (let i = 1; i < pts.length; ++i) along(...pts[i - 1], ...pts[i], 1.5);
       const [xa, ya] = pts[pts.length - 1];
       const [xb, yb] = pts[Math.max(0, pts.length - 4)];
       const d = Math.hypot(xa - xb, ya - yb);
@@ -344,6 +371,7 @@ window.ViraxialDrawings = (function () {
                       [xa - 8 * ux + 3.5 * uy, ya - 8 * uy - 3.5 * ux]];
         el('polygon', { points: pts2.map((p) => p.map((n) => n.toFixed(1)).join(',')).join(' '),
                         fill: '#222' }, svg);
+        along(xa, ya, xa - 8 * ux, ya - 8 * uy, 4);
       }
       if (arc.label) {
         const middle = arc.points[Math.floor(arc.points.length / 2)];
@@ -352,12 +380,13 @@ window.ViraxialDrawings = (function () {
                       opacity: 1, room: 5 + arc.label.length * font * 0.26 });
       }
     }
-    // The origin and the lines' tips keep their place; labels move apart.
+    // Labels move apart, off the lines, arrowheads and arcs, inside the picture.
     const [ox, oy] = cam.at([0, 0, 0]);
-    separate(labels, [{ x: ox, y: oy, fixed: true, room: 6 }], 9);
+    obstacles.push({ x: ox, y: oy, w: 6, h: 6, fixed: true });
+    separateBoxes(labels, obstacles, { width: size, height: size });
     for (const t of labels) {
-      const x = Math.min(size - 8, Math.max(8, t.x));
-      const y = Math.min(size - 6, Math.max(t.size, t.y + t.size * 0.35));
+      const x = t.x;
+      const y = t.y + t.size * 0.35;
       label(svg, x, y, t.text, { fill: t.color, 'font-size': t.size, 'font-weight': t.weight,
                                  'text-anchor': 'middle', opacity: t.opacity,
                                  class: 'halo' });
@@ -390,7 +419,8 @@ window.ViraxialDrawings = (function () {
     return {
       layers,
       about: { vector: before[about], color: COLOR[about] },
-      arcs: [{ points: path(turning[0]), radius: 0.42, label: ANGLE[s - 1] },
+      arcs: [{ points: path(turning[0]), radius: 0.42,
+               label: `${ANGLE[s - 1]} = ${degrees(data.last.angles[s - 1])}` },
              { points: path(turning[1]), radius: 0.55, label: null }],
       extra: extras,
     };
@@ -406,7 +436,12 @@ window.ViraxialDrawings = (function () {
       const same = t.group && out.find((o) => o.group === t.group &&
                                               Math.hypot(o.x - t.x, o.y - t.y) < 4);
       if (same) {
-        same.text += same.join + t.text;
+        if (t.name) {
+          same.name += same.join + t.name;
+          same.text = `${same.name} = ${same.value}`;
+        } else {
+          same.text += same.join + t.text;
+        }
         same.room = 6 + same.text.length * 3.5;
       } else {
         out.push({ ...t });
@@ -452,16 +487,49 @@ window.ViraxialDrawings = (function () {
     const Y = (t) => top + (height - top - bottom) / 2 - t * k;
     el('rect', { width, height, fill: '#fff' }, svg);
     const zeroX = lo <= 0 && 0 <= hi ? X(0) : left - 14;
+    // Ticks with their values, a step of 1, 2 or 5 times a power of ten, and
+    // faint lines through them; the values along the bottom and the left.
+    const step = (range) => {
+      const raw = range / 5;
+      const power = 10 ** Math.floor(Math.log10(raw));
+      const m = raw / power;
+      return (m < 1.5 ? 1 : m < 3.5 ? 2 : m < 7.5 ? 5 : 10) * power;
+    };
+    const ticks = [];
+    const sFrom = mid + (left - (width + left - right) / 2) / k;
+    const sTo = mid + (width - right - (width + left - right) / 2) / k;
+    const sStep = step(sTo - sFrom);
+    const tTop = (Y(0) - top) / k;
+    const tStep = step(2 * tTop);
+    const tickText = (v, unit) => plain(Math.abs(v) < unit * 1e-9 ? 0 : v, 6);
+    for (let v = Math.ceil(sFrom / sStep) * sStep; v <= sTo + sStep * 1e-9; v += sStep) {
+      const x = X(v);
+      el('line', { x1: x.toFixed(1), y1: top - 10, x2: x.toFixed(1), y2: height - bottom + 10,
+                   stroke: '#e3e7ee', 'stroke-width': 1 }, svg);
+      el('line', { x1: x.toFixed(1), y1: Y(0) - 4, x2: x.toFixed(1), y2: Y(0) + 4, stroke: '#555',
+                   'stroke-width': 1 }, svg);
+      ticks.push({ x, y: height - 9, text: tickText(v, sStep), anchor: 'middle' });
+    }
+    for (let v = -Math.floor(tTop / tStep) * tStep; v <= tTop + tStep * 1e-9; v += tStep) {
+      const y = Y(v);
+      el('line', { x1: left - 10, y1: y.toFixed(1), x2: width - right + 10, y2: y.toFixed(1),
+                   stroke: '#e3e7ee', 'stroke-width': 1 }, svg);
+      el('line', { x1: zeroX - 4, y1: y.toFixed(1), x2: zeroX + 4, y2: y.toFixed(1), stroke: '#555',
+                   'stroke-width': 1 }, svg);
+      ticks.push({ x: 8, y, text: tickText(v, tStep), anchor: 'start' });
+    }
+    for (const t of ticks) {
+      label(svg, t.x, t.y + 4, t.text, { 'font-size': 12, 'text-anchor': t.anchor, fill: '#555' });
+    }
     // Axes.
-    el('line', { x1: 10, y1: Y(0), x2: width - 14, y2: Y(0), stroke: '#555', 'stroke-width': 1 }, svg);
+    el('line', { x1: left - 8, y1: Y(0), x2: width - 14, y2: Y(0), stroke: '#555', 'stroke-width': 1 }, svg);
     el('polygon', { points: `${width - 8},${Y(0)} ${width - 16},${Y(0) - 4} ${width - 16},${Y(0) + 4}`,
                     fill: '#555' }, svg);
-    el('line', { x1: zeroX, y1: height - 12, x2: zeroX, y2: 14, stroke: '#555', 'stroke-width': 1 }, svg);
+    el('line', { x1: zeroX, y1: height - bottom + 12, x2: zeroX, y2: 14, stroke: '#555', 'stroke-width': 1 }, svg);
     el('polygon', { points: `${zeroX},8 ${zeroX - 4},16 ${zeroX + 4},16`, fill: '#555' }, svg);
     label(svg, width - 12, Y(0) - 8, strain ? 'ε' : 'σ',
           { 'font-size': 16, 'font-style': 'italic', 'text-anchor': 'end' });
     label(svg, zeroX + 8, 20, strain ? 'γ/2' : 'τ', { 'font-size': 16, 'font-style': 'italic' });
-    if (lo <= 0 && 0 <= hi) label(svg, zeroX - 4, Y(0) + 15, '0', { 'font-size': 12, 'text-anchor': 'end', fill: '#555' });
     // The circles, the largest first.
     const tints = ['#e8f0fa', '#f3eefa', '#f7f7f7'];
     [2, 0, 1].forEach((c, i) => {
@@ -474,22 +542,38 @@ window.ViraxialDrawings = (function () {
     const fixed = [];
     const labels = [];
     // The axes' own labels keep their place.
-    fixed.push({ x: width - 18, y: Y(0) - 13, fixed: true, room: 9 });
-    fixed.push({ x: zeroX + 14, y: 15, fixed: true, room: 10 });
-    if (lo <= 0 && 0 <= hi) fixed.push({ x: zeroX - 8, y: Y(0) + 11, fixed: true, room: 6 });
+    fixed.push({ x: width - 18, y: Y(0) - 13, fixed: true, w: 9, h: 10 });
+    fixed.push({ x: zeroX + 14, y: 15, fixed: true, w: 12, h: 10 });
+    for (const t of ticks) {
+      const w = t.text.length * 3.6 + 1;
+      fixed.push({ x: t.anchor === 'start' ? t.x + w : t.x, y: t.y, fixed: true, w, h: 7 });
+    }
+    // And the axes' lines.
+    for (let x = left - 8; x <= width - 14; x += 6) {
+      fixed.push({ x, y: Y(0), fixed: true, w: 1.5, h: 1.5, push: 'y' });
+    }
+    for (let y = 14; y <= height - bottom + 12; y += 6) {
+      fixed.push({ x: zeroX, y, fixed: true, w: 1.5, h: 1.5, push: 'x' });
+    }
+    // And the line of the largest shear.
+    for (let y = Y(big.radius); y <= Y(0); y += 6) {
+      fixed.push({ x: X(big.centre), y, fixed: true, w: 1.5, h: 1.5, push: 'x' });
+    }
     // The principal values on the axis.
     const sym = strain ? 'ε' : 'σ';
     q.values.forEach((v, i) => {
       el('circle', { cx: X(v), cy: Y(0), r: 3, fill: '#1f5fa8' }, svg);
-      labels.push({ x: X(v), y: Y(0) + 16, text: sym + (i + 1), color: '#1f5fa8', size: 13,
-                    room: 11, anchor: 'middle', group: 'values', join: ' = ' });
+      labels.push({ x: X(v), y: Y(0) + 16, text: `${sym}${i + 1} = ${plain(v, 4)}`,
+                    name: sym + (i + 1), value: plain(v, 4), color: '#1f5fa8', size: 13,
+                    anchor: 'middle', group: 'values', join: ' = ' });
       fixed.push({ x: X(v), y: Y(0), fixed: true, room: 5 });
     });
     // The largest shear at the top of the largest circle.
     el('line', { x1: X(big.centre), y1: Y(0), x2: X(big.centre), y2: Y(big.radius), stroke: '#1f5fa8',
                  'stroke-dasharray': '3,3', 'stroke-width': 1 }, svg);
-    labels.push({ x: X(big.centre), y: Y(big.radius) - 9, text: strain ? 'γmáx/2' : 'τmáx',
-                  color: '#1f5fa8', size: 13, room: 18, anchor: 'middle' });
+    labels.push({ x: X(big.centre), y: Y(big.radius) - 9,
+                  text: `${strain ? 'γmáx/2' : 'τmáx'} = ${plain(big.radius, 4)}`,
+                  color: '#1f5fa8', size: 13, anchor: 'middle' });
     fixed.push({ x: X(big.centre), y: Y(big.radius), fixed: true, room: 4 });
     // The planes' points: normal to x, y, z (filled) and to x''', y''', z''' (rings).
     const drawPoint = (pt, name, ring) => {
@@ -508,12 +592,11 @@ window.ViraxialDrawings = (function () {
     const shown = merged(labels);
     // Points drawn at one place keep one place free.
     const places = fixed.filter((p, i) => !fixed.slice(0, i).some(
-        (o) => Math.hypot(o.x - p.x, o.y - p.y) < 1 && o.room >= p.room))
-        .map((p) => ({ ...p, w: p.room, h: p.room }));
-    separateBoxes(shown, places);
+        (o) => Math.hypot(o.x - p.x, o.y - p.y) < 1 && (o.room ?? o.w) >= (p.room ?? p.w)))
+        .map((p) => ({ ...p, w: p.w ?? p.room, h: p.h ?? p.room }));
+    separateBoxes(shown, places, { width, height });
     for (const t of shown) {
-      label(svg, Math.min(width - 10, Math.max(10, t.x)),
-            Math.min(height - 4, Math.max(12, t.y + t.size * 0.35)), t.text,
+      label(svg, t.x, t.y + t.size * 0.35, t.text,
             { fill: t.color, 'font-size': t.size, 'text-anchor': t.anchor, class: 'halo' });
     }
   }
@@ -582,11 +665,11 @@ window.ViraxialDrawings = (function () {
 
     function captionOf(s) {
       if (s === 0) return 'Sistema original x-y-z (a derechas). Pulse «Paso siguiente» o «Animar».';
-      const a = data.text.angles[s - 1];
+      const a = data.last.angles[s - 1];
       const about = axisName(ABOUT[s], s - 1);
       const from = axisName((ABOUT[s] + 1) % 3, s - 1);
       const to = axisName((ABOUT[s] + 2) % 3, s - 1);
-      return `Paso ${s}: giro ${ANGLE[s - 1]} = ${a.trim()} grados alrededor del eje ${about} ` +
+      return `Paso ${s}: giro ${ANGLE[s - 1]} = ${degrees(a)} alrededor del eje ${about} ` +
              `(un ángulo positivo lleva ${from} hacia ${to}): ` +
              `${axisName(0, s - 1)}-${axisName(1, s - 1)}-${axisName(2, s - 1)} → ` +
              `${axisName(0, s)}-${axisName(1, s)}-${axisName(2, s)}.`;
@@ -790,8 +873,8 @@ window.ViraxialDrawings = (function () {
       const strip = stepsView.querySelectorAll('figcaption');
       strip[0].textContent = 'x-y-z: el sistema original';
       for (let s = 1; s <= 3; ++s) {
-        strip[s].textContent = `${s}. ${ANGLE[s - 1]} = ${data.text.angles[s - 1].trim()} ` +
-                               `grados alrededor de ${axisName(ABOUT[s], s - 1)}`;
+        strip[s].textContent = `${s}. ${ANGLE[s - 1]} = ${degrees(data.last.angles[s - 1])} ` +
+                               `alrededor de ${axisName(ABOUT[s], s - 1)}`;
       }
       fillTables();
       drawAll();

@@ -270,9 +270,9 @@ test('the stress run: the drawn axes are the report\'s DCM, the principal values
   await page.click('#step-previous');
   await page.waitForFunction(() => document.getElementById('axes-view').dataset.step === '2');
   assert.match(await page.locator('#step-caption').textContent(),
-               /^Paso 2: giro BETA = 0\.450000E\+02 grados alrededor del eje x' \(un ángulo positivo lleva y' hacia z'\)/);
+               /^Paso 2: giro BETA = 45° alrededor del eje x' \(un ángulo positivo lleva y' hacia z'\)/);
   const labels = await page.locator('#axes-view text').allTextContents();
-  for (const name of ["x' = x''", "y''", "z''", "y'", "z'", 'x', 'y', 'z', 'BETA']) {
+  for (const name of ["x' = x''", "y''", "z''", "y'", "z'", 'x', 'y', 'z', 'BETA = 45°']) {
     assert.ok(labels.includes(name), `step 2 labels ${name}: ${labels}`);
   }
   assert.deepEqual(await overlappingLabels(page, '#axes-view'), [], 'no label over another');
@@ -282,7 +282,7 @@ test('the stress run: the drawn axes are the report\'s DCM, the principal values
   assert.ok(await page.locator('#step-previous').isDisabled());
   await page.click('#step-next');
   await page.waitForFunction(() => document.getElementById('axes-view').dataset.step === '1');
-  assert.match(await page.locator('#step-caption').textContent(), /TETA = 0\.300000E\+02 grados alrededor del eje z/);
+  assert.match(await page.locator('#step-caption').textContent(), /TETA = 30° alrededor del eje z/);
 
   // The animation runs through the three steps and stops at the last.
   await page.click('#step-animate');

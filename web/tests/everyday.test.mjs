@@ -3,7 +3,10 @@
 // failure explained, uploads checked by the program's own reader, the decimal
 // comma, offline, dark, print.
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
+import path from 'node:path';
+import { spawnSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 
 import * as h from './harness.mjs';
@@ -492,7 +495,10 @@ test('Spanish everywhere: xterm\'s own words for screen readers, the console\'s 
   const session = await h.openPage(browser);
   const { page } = session;
   await h.load(session);
-  await h.typeLines(page, ['N', '30', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4']);
+  // The report's many lines after the last answer: too many to read aloud.
+  await h.typeLines(page, STRESS_TO_PAUSE);
+  await page.waitForFunction(() => /Demasiada salida/.test(
+      document.querySelector('#terminal .live-region').textContent));
   const seen = await page.evaluate(() => {
     const terminal = document.getElementById('terminal');
     return { role: terminal.getAttribute('role'), label: terminal.getAttribute('aria-label'),
@@ -507,4 +513,197 @@ test('Spanish everywhere: xterm\'s own words for screen readers, the console\'s 
   assert.equal(seen.english, false, 'no English left');
   assert.deepEqual(session.problems, []);
   await session.context.close();
+});
+
+test('offline and installable: after one visit the page loads and runs without network, from ' +
+     'a cache named by its files\' contents; a manifest with icons', async () => {
+  const dir = h.tempDir();
+  const native = h.runNative(dir, STRESS);
+  const session = await h.openPage(browser);
+  const { page, context } = session;
+  await h.load(session);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+    }
+  });
+  // The cache is named by the contents of every file of the page's folder.
+  const folder = process.env.VIRAXIAL_PAGE_DIR;
+  const caches = await page.evaluate(async () => {
+    const names = await caches.keys();
+    const kept = await Promise.all(names.map(async (n) =>
+        (await (await caches.open(n)).keys()).map((r) => new URL(r.url).pathname.split('/').pop())));
+    return { names, kept };
+  });
+  assert.equal(caches.names.length, 1, `one cache: ${caches.names}`);
+  if (folder) {
+    const files = fs.readdirSync(folder).filter((n) => n !== 'sw.js').sort();
+    assert.deepEqual(caches.kept[0].slice().sort(), files, 'every file of the page is kept');
+    const sw = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
+    const listed = JSON.parse(sw.match(/const FILES = (\[.*\]);/)[1].replace(/'/g, '"'));
+    const digest = crypto.createHash('sha256').update(listed.map((n) =>
+        `${n} ${crypto.createHash('sha256').update(fs.readFileSync(path.join(folder, n))).digest('hex')}\n`)
+        .join('')).digest('hex').slice(0, 16);
+    assert.equal(caches.names[0], `viraxial-${digest}`, 'named by the files\' contents');
+  }
+
+  await context.setOffline(true);
+  await h.load(session, true);
+  await h.typeLines(page, STRESS);
+  assert.equal(await h.waitForEnd(page), 0);
+  const run = await h.written(page);
+  assert.ok(run.out.equals(native.out), h.explain(run.out, native.out));
+  // The guide too.
+  const guide = await page.evaluate(async () => (await fetch('guia.html')).status);
+  assert.equal(guide, 200);
+  await context.setOffline(false);
+
+  // Installable: the manifest, with its icons at their sizes.
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const data = await (await fetch(link.href)).json();
+    const icons = await Promise.all(data.icons.filter((i) => i.type === 'image/png').map(async (i) => {
+      const bytes = new Uint8Array(await (await fetch(i.src)).arrayBuffer());
+      const view = new DataView(bytes.buffer);
+      return { sizes: i.sizes, width: view.getUint32(16), height: view.getUint32(20) };
+    }));
+    return { data, icons };
+  });
+  assert.equal(manifest.data.lang, 'es');
+  assert.equal(manifest.data.display, 'standalone');
+  assert.ok(manifest.data.start_url);
+  assert.ok(manifest.icons.some((i) => i.width === 192) && manifest.icons.some((i) => i.width === 512));
+  for (const i of manifest.icons) assert.equal(i.sizes, `${i.width}x${i.height}`);
+  assert.deepEqual(session.problems, []);
+  await context.close();
+});
+
+test('print: the whole run from its first line to its end, then the drawings and tables, on A4 ' +
+     'with the date', async () => {
+  const native = h.runNative(h.tempDir(), STRESS);
+  const session = await h.openPage(browser, { viewport: { width: 1366, height: 768 } });
+  const { page } = session;
+  await h.load(session);
+  await h.typeLines(page, STRESS);
+  await h.waitForEnd(page);
+  assert.equal(await page.locator('#print').isVisible(), true, 'an "Imprimir" button');
+  await page.emulateMedia({ media: 'print' });
+  await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+  const printed = await page.evaluate(() => ({
+    text: document.querySelector('#print-run pre').textContent,
+    date: document.querySelector('#print-run .print-date').textContent,
+    shown: (sel) => null,
+    visible: Object.fromEntries(['#print-run', '#terminal', '#drawings', '#mohr', '#copy-report',
+                                 '#files', '#principal-run', '#step-next'].map((sel) => {
+      const node = document.querySelector(sel);
+      return [sel, node.getClientRects().length > 0 && getComputedStyle(node).visibility !== 'hidden'];
+    })),
+  }));
+  // Every line the program wrote, in order, and the lines typed.
+  const lines = native.out.toString('latin1').replace(/\r\n/g, '\n').split('\n');
+  let at = 0;
+  for (const line of lines) {
+    const found = printed.text.indexOf(line, at);
+    assert.ok(found >= 0, `the printed run holds ${JSON.stringify(line)} after offset ${at}`);
+    at = found + line.length;
+  }
+  for (const typed of ['10 20 30', '2 3 4']) assert.ok(printed.text.includes(typed + '\n'));
+  assert.match(printed.date, new RegExp(`VIRAXIAL, ejecución impresa el .*${new Date().getFullYear()}`));
+  assert.deepEqual(printed.visible, { '#print-run': true, '#terminal': false, '#drawings': true,
+                                      '#mohr': true, '#copy-report': false, '#files': false,
+                                      '#principal-run': false, '#step-next': false });
+  // On A4 paper: a PDF of several pages, each an A4 sheet across.
+  const file = path.join(h.screenshots, 'web-print.pdf');
+  fs.mkdirSync(h.screenshots, { recursive: true });
+  await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
+  const info = spawnSync('pdfinfo', [file], { encoding: 'utf8' });
+  if (info.error) {
+    test.skip?.('pdfinfo (poppler-utils) is not installed');
+  } else {
+    const pages = Number(info.stdout.match(/Pages:\s+(\d+)/)[1]);
+    const [w, hgt] = info.stdout.match(/Page size:\s+([\d.]+) x ([\d.]+)/).slice(1).map(Number);
+    assert.ok(pages >= 2, `${pages} pages`);
+    assert.ok(Math.abs(w - 842) < 2 && Math.abs(hgt - 595) < 2, `A4 across: ${w} x ${hgt} pt`);
+    spawnSync('pdftoppm', ['-png', '-r', '60', file, path.join(h.screenshots, 'web-print')]);
+  }
+  await page.emulateMedia({ media: 'screen' });
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
+// Labels drawn over a line, an arrowhead or an arc of their own picture (the
+// pale band of the rotation axis and the chart's faint grid aside).
+async function labelsOnLines(page, selector) {
+  return page.evaluate((sel) => {
+    const found = [];
+    for (const svg of document.querySelectorAll(sel)) {
+      const texts = Array.from(svg.querySelectorAll('text'), (t) => ({ t: t.textContent, b: t.getBBox() }));
+      const segments = [];
+      for (const line of svg.querySelectorAll('line')) {
+        if (Number(line.getAttribute('opacity') || 1) < 0.3 || line.getAttribute('stroke') === '#e3e7ee') continue;
+        segments.push([['x1', 'y1'], ['x2', 'y2']].map((p) => p.map((a) => Number(line.getAttribute(a)))));
+      }
+      for (const shape of svg.querySelectorAll('polygon, polyline')) {
+        const pts = shape.getAttribute('points').trim().split(/\s+/).map((p) => p.split(',').map(Number));
+        for (let i = 1; i < pts.length; ++i) segments.push([pts[i - 1], pts[i]]);
+        if (shape.tagName === 'polygon') segments.push([pts[pts.length - 1], pts[0]]);
+      }
+      for (const { t, b } of texts) {
+        const inside = (x, y) => x > b.x + 1 && x < b.x + b.width - 1 && y > b.y + 1.5 && y < b.y + b.height - 1.5;
+        for (const [[x1, y1], [x2, y2]] of segments) {
+          const n = Math.ceil(Math.hypot(x2 - x1, y2 - y1));
+          let hit = false;
+          for (let i = 0; i <= n && !hit; ++i) hit = inside(x1 + ((x2 - x1) * i) / n, y1 + ((y2 - y1) * i) / n);
+          if (hit) {
+            found.push(`${t} over (${x1},${y1})-(${x2},${y2})`);
+            break;
+          }
+        }
+      }
+    }
+    return found;
+  }, selector);
+}
+
+test('drawings for a slide: labels off lines and arrowheads, ticks with values on Mohr\'s ' +
+     'chart, plain decimals in captions and labels, the tables in the report\'s form', async () => {
+  const runs = [
+    { name: 'stress', lines: ['N', '30', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4', 'S'] },
+    { name: 'force', lines: ['N', '30', '45', '60', 'S', 'N', '1', '100 0 -50', 'S'] },
+  ];
+  for (const run of runs) {
+    const session = await h.openPage(browser);
+    const { page } = session;
+    await h.load(session);
+    await h.typeLines(page, run.lines);
+    await page.waitForFunction(() => !document.getElementById('drawings').hidden);
+    const selectors = ['#axes-view', '#steps-view svg'].concat(run.name === 'stress' ? ['#mohr-view'] : []);
+    for (const s of [0, 1, 2, 3]) {
+      await page.locator('#step-slider').fill(String(s));
+      for (const sel of selectors) {
+        assert.deepEqual(await labelsOnLines(page, sel), [], `${run.name}, step ${s}: labels on lines in ${sel}`);
+        assert.deepEqual(await overlaps(page, sel), [], `${run.name}, step ${s}: labels on labels in ${sel}`);
+      }
+    }
+    const caption = await page.locator('#step-caption').textContent();
+    assert.match(caption, /^Paso 3: giro PSI = 60° alrededor del eje y''/);
+    const strip = await page.locator('#steps-view figcaption').allTextContents();
+    assert.deepEqual(strip.slice(1), ["1. TETA = 30° alrededor de z", "2. BETA = 45° alrededor de x'",
+                                      "3. PSI = 60° alrededor de y''"]);
+    assert.match(await page.locator('#dcm-table').textContent(), /0\.126826E\+00/, 'the report\'s form');
+    if (run.name === 'stress') {
+      const texts = await page.locator('#mohr-view text').allTextContents();
+      // σ1 = 31.96, σ2 = 18.68, σ3 = 9.36 to four digits (the docs' figures), τmáx = (σ1 − σ3)/2.
+      for (const wanted of ['σ1 = 31.96', 'σ2 = 18.68', 'σ3 = 9.36', 'τmáx = 11.3']) {
+        assert.ok(texts.includes(wanted), `${wanted} in ${texts}`);
+      }
+      const values = texts.filter((t) => /^-?\d+(\.\d+)?$/.test(t)).map(Number);
+      assert.ok(values.includes(0) && values.includes(10) && values.includes(20) && values.includes(30),
+                `ticks with values on the σ axis: ${values}`);
+      assert.match(await page.locator('#mohr-table').textContent(), /0\.100000E\+02/);
+    }
+    assert.deepEqual(session.problems, []);
+    await session.context.close();
+  }
 });
