@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 #include "driver/viraxial.h"
@@ -295,6 +294,20 @@ constexpr Layout kLayouts[] = {
 
 char g_layout[2048];
 
+// A small value in decimal, into `out` (room for 12 characters).
+const char* decimal(int value, char (&out)[16]) {
+  char* p = out + sizeof out - 1;
+  *p = '\0';
+  const bool negative = value < 0;
+  unsigned v = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (negative) *--p = '-';
+  return p;
+}
+
 // Appends to g_layout; what does not fit is dropped (the test checks it fits).
 void append(int& at, const char* text) {
   while (*text != '\0' && at + 1 < static_cast<int>(sizeof g_layout)) g_layout[at++] = *text++;
@@ -317,8 +330,8 @@ VIRAXIAL_EXPORT const char* viraxial_layout() {
       if (i > 0) append(at, ", ");
       append(at, "\"");
       append(at, l.fields[i].name);
-      std::snprintf(number, sizeof number, "\": %d", l.fields[i].value);
-      append(at, number);
+      append(at, "\": ");
+      append(at, decimal(l.fields[i].value, number));
     }
     append(at, "}");
   }

@@ -448,7 +448,10 @@
     },
     readKeyboard(limit) {
       window.viraxialWaits += 1;
-      if (window.viraxialFirstWait === undefined) window.viraxialFirstWait = performance.now();
+      if (window.viraxialFirstWait === undefined) {
+        window.viraxialFirstWait = performance.now();
+        registerWorker();
+      }
       if (keyboard.rest) {
         const rest = keyboard.rest;
         keyboard.rest = null;
@@ -740,9 +743,12 @@
   start();
 
   // After one visit the page works without network (sw.js keeps its files).
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
-    });
+  // Registered once the program waits for its first answer and the browser
+  // is idle, so that filling its cache never competes with the start.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+    if (window.requestIdleCallback) requestIdleCallback(register, { timeout: 2000 });
+    else setTimeout(register, 500);
   }
 })();

@@ -147,26 +147,7 @@ async function pageData(page) {
   });
 }
 
-// Texts of an SVG that overlap one another by more than a pixel or two.
-async function overlappingLabels(page, selector) {
-  return page.evaluate((sel) => {
-    const found = [];
-    for (const svg of document.querySelectorAll(sel)) {
-      const boxes = Array.from(svg.querySelectorAll('text'), (t) => ({ t: t.textContent,
-                                                                       b: t.getBBox() }));
-      for (let i = 0; i < boxes.length; ++i) {
-        for (let j = i + 1; j < boxes.length; ++j) {
-          const a = boxes[i].b;
-          const b = boxes[j].b;
-          const w = Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x);
-          const hh = Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y);
-          if (w > 2 && hh > 2) found.push(`${boxes[i].t} / ${boxes[j].t}`);
-        }
-      }
-    }
-    return found;
-  }, selector);
-}
+const overlappingLabels = (page, selector) => h.overlappingLabels(page, selector, 2);
 
 function checkPrincipal(data, T, what) {
   const [s1, s2, s3] = data.values;

@@ -402,25 +402,7 @@ test('the decimal comma: an answer with a comma between digits is pointed out be
   await session.context.close();
 });
 
-// Texts of an SVG whose boxes overlap by more than a pixel.
-async function overlaps(page, selector) {
-  return page.evaluate((sel) => {
-    const found = [];
-    for (const svg of document.querySelectorAll(sel)) {
-      const boxes = Array.from(svg.querySelectorAll('text'), (t) => ({ t: t.textContent, b: t.getBBox() }));
-      for (let i = 0; i < boxes.length; ++i) {
-        for (let j = i + 1; j < boxes.length; ++j) {
-          const a = boxes[i].b;
-          const b = boxes[j].b;
-          const w = Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x);
-          const h = Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y);
-          if (w > 1 && h > 1) found.push(`${boxes[i].t} / ${boxes[j].t}`);
-        }
-      }
-    }
-    return found;
-  }, selector);
-}
+const overlaps = (page, selector) => h.overlappingLabels(page, selector, 1);
 
 test('degenerate states draw: a zero and a hydrostatic tensor give their point, every label ' +
      'once and apart, and no error', async () => {
@@ -703,6 +685,30 @@ test('drawings for a slide: labels off lines and arrowheads, ticks with values o
                 `ticks with values on the σ axis: ${values}`);
       assert.match(await page.locator('#mohr-table').textContent(), /0\.100000E\+02/);
     }
+    assert.deepEqual(session.problems, []);
+    await session.context.close();
+  }
+});
+
+test('screenshots: a laptop, a large screen, a phone, 200% zoom, at the pause of the stress run',
+     async (t) => {
+  const views = [
+    ['web-1366x768.png', { viewport: { width: 1366, height: 768 } }],
+    ['web-1920x1080.png', { viewport: { width: 1920, height: 1080 } }],
+    ['web-phone.png', { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
+                        deviceScaleFactor: 2 }],
+    ['web-zoom-200.png', { viewport: { width: 683, height: 384 }, deviceScaleFactor: 2 }],
+  ];
+  for (const [name, options] of views) {
+    const session = await h.openPage(browser, options);
+    const { page } = session;
+    await h.load(session);
+    if (options.hasTouch) await answerOnPhone(page, STRESS_TO_PAUSE);
+    else await h.typeLines(page, STRESS_TO_PAUSE);
+    await page.waitForFunction(() => !document.getElementById('drawings').hidden);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    t.diagnostic(`screenshot: ${await h.screenshot(page, name)}`);
+    await page.screenshot({ path: path.join(h.screenshots, name.replace('.png', '-full.png')), fullPage: true });
     assert.deepEqual(session.problems, []);
     await session.context.close();
   }

@@ -193,6 +193,28 @@ export async function screenshotOf(locator, name) {
   return file;
 }
 
+// Texts of the SVGs matching `selector` whose boxes overlap by more than
+// `tolerance` pixels both ways, as "one / other".
+export async function overlappingLabels(page, selector, tolerance = 2) {
+  return page.evaluate(([sel, tol]) => {
+    const found = [];
+    for (const svg of document.querySelectorAll(sel)) {
+      const boxes = Array.from(svg.querySelectorAll('text'), (t) => ({ t: t.textContent,
+                                                                       b: t.getBBox() }));
+      for (let i = 0; i < boxes.length; ++i) {
+        for (let j = i + 1; j < boxes.length; ++j) {
+          const a = boxes[i].b;
+          const b = boxes[j].b;
+          const w = Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x);
+          const hh = Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y);
+          if (w > tol && hh > tol) found.push(`${boxes[i].t} / ${boxes[j].t}`);
+        }
+      }
+    }
+    return found;
+  }, [selector, tolerance]);
+}
+
 // ---- The native build.
 
 export function tempDir() {
