@@ -3,8 +3,6 @@
 #include "explorer_abi.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -79,30 +77,96 @@ bool reads_back(const char* text, float x) {
          std::memcmp(&back, &x, sizeof x) == 0;
 }
 
+// x to `digits` significant digits by the report's own exponent form
+// ("0.333333E+02", "-.25E-06"): the digits, without trailing zeros, and the power of
+// ten of the first (33.3333 gives "333333" and 1). False when the form does not hold
+// them.
+bool significant(float x, int digits, char (&mantissa)[18], int& power) {
+  char form[32];
+  const int width = digits + 7;
+  text::format_exponent(x, width, digits, form);
+  int at = 0;
+  while (at < width && form[at] == ' ') ++at;
+  if (at < width && form[at] == '-') ++at;
+  if (at < width && form[at] == '0') ++at;
+  if (at >= width || form[at] != '.') return false;
+  ++at;
+  int n = 0;
+  while (at < width && form[at] >= '0' && form[at] <= '9' && n < digits) mantissa[n++] = form[at++];
+  if (n != digits || at + 4 > width || form[at] != 'E') return false;
+  const bool negative = form[at + 1] == '-';
+  if (form[at + 2] < '0' || form[at + 2] > '9' || form[at + 3] < '0' || form[at + 3] > '9')
+    return false;
+  const int exponent = (form[at + 2] - '0') * 10 + (form[at + 3] - '0');
+  power = (negative ? -exponent : exponent) - 1;
+  while (n > 1 && mantissa[n - 1] == '0') --n;
+  mantissa[n] = '\0';
+  return true;
+}
+
+// Appends text to out[0..at), within the slot.
+void put(char* out, int& at, const char* text) {
+  while (*text != '\0' && at + 1 < VIRAXIAL_EXPLORER_SLOT) out[at++] = *text++;
+  out[at] = '\0';
+}
+
 // The fewest significant digits that read back; of the two forms with that many, the
-// plain one (30, 0.001) unless the exponent form is shorter (1e-07, 3e+20).
+// plain one (30, 0.001, 168356000) unless the exponent form is shorter by more than
+// two characters or the power of ten is below -5 (2.5e-07, 1e+09, 3.4028235e+38).
 void shortest(float x, char* out) {
   out[0] = '\0';
   if (!std::isfinite(static_cast<double>(x))) return;
-  const double v = static_cast<double>(x);
+  if (x == 0.0f) {
+    int at = 0;
+    put(out, at, std::signbit(x) ? "-0" : "0");
+    return;
+  }
   for (int digits = 1; digits <= 9; ++digits) {
-    char general[VIRAXIAL_EXPLORER_SLOT];
-    std::snprintf(general, sizeof general, "%.*g", digits, v);
-    if (!reads_back(general, x)) continue;
-    const int power = v == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(v))));
-    const int decimals = digits - 1 - power;
-    char plain[48];
-    // Below the units: that many decimals; above: the rounded digits and zeros.
-    const int n = decimals >= 0 && decimals <= 20 && power < 10
-                      ? std::snprintf(plain, sizeof plain, "%.*f", decimals, v)
-                  : power >= 0 && power < 10
-                      ? std::snprintf(plain, sizeof plain, "%.0f", std::strtod(general, nullptr))
-                      : -1;
-    const bool use_plain = n > 0 && n < VIRAXIAL_EXPLORER_SLOT &&
-                           n <= static_cast<int>(std::strlen(general)) + 2 && reads_back(plain, x);
-    const char* chosen = use_plain ? plain : general;
-    const std::size_t length = std::strlen(chosen);  // below the slot: checked above
-    std::memcpy(out, chosen, length + 1);
+    char m[18];
+    int power = 0;
+    if (!significant(x, digits, m, power)) continue;
+    const int n = static_cast<int>(std::strlen(m));
+    const char* sign = x < 0.0f ? "-" : "";
+    // The exponent form: 2.5e-07.
+    char exponent_form[VIRAXIAL_EXPLORER_SLOT];
+    int e = 0;
+    put(exponent_form, e, sign);
+    const char first[2] = {m[0], '\0'};
+    put(exponent_form, e, first);
+    if (n > 1) {
+      put(exponent_form, e, ".");
+      put(exponent_form, e, m + 1);
+    }
+    const int magnitude = power < 0 ? -power : power;
+    const char tail[5] = {'e', power < 0 ? '-' : '+', static_cast<char>('0' + magnitude / 10),
+                          static_cast<char>('0' + magnitude % 10), '\0'};
+    put(exponent_form, e, tail);
+    // The plain form: 30, 33.3333, 0.001.
+    char plain[VIRAXIAL_EXPLORER_SLOT];
+    int p = 0;
+    bool plain_fits = power >= -5 && power < 10;
+    if (plain_fits) {
+      put(plain, p, sign);
+      if (power < 0) {
+        put(plain, p, "0.");
+        for (int k = -1; k > power; --k) put(plain, p, "0");
+        put(plain, p, m);
+      } else {
+        for (int k = 0; k <= power; ++k) {
+          const char digit[2] = {k < n ? m[k] : '0', '\0'};
+          put(plain, p, digit);
+        }
+        if (n > power + 1) {
+          put(plain, p, ".");
+          put(plain, p, m + power + 1);
+        }
+      }
+      plain_fits = p + 1 < VIRAXIAL_EXPLORER_SLOT && p <= e + 2;
+    }
+    const char* chosen = plain_fits ? plain : exponent_form;
+    if (!reads_back(chosen, x)) continue;
+    int at = 0;
+    put(out, at, chosen);
     return;
   }
 }
@@ -377,6 +441,19 @@ constexpr Group kGroups[] = {group("in", kIn),       group("options", kOptions),
 
 char g_layout[4096];
 
+// A value of the layouts (0 to 9999) in decimal, in out.
+const char* decimal(int value, char (&out)[16]) {
+  char reversed[16];
+  int n = 0;
+  do {
+    reversed[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 && n < 15);
+  for (int k = 0; k < n; ++k) out[k] = reversed[n - 1 - k];
+  out[n] = '\0';
+  return out;
+}
+
 // Appends to g_layout; what does not fit is dropped (the test checks it fits).
 void append(int& at, const char* text) {
   while (*text != '\0' && at + 1 < static_cast<int>(sizeof g_layout)) g_layout[at++] = *text++;
@@ -399,8 +476,8 @@ VIRAXIAL_EXPLORER_EXPORT const char* viraxial_explorer_layout() {
       if (i > 0) append(at, ", ");
       append(at, "\"");
       append(at, g.fields[i].name);
-      std::snprintf(number, sizeof number, "\": %d", g.fields[i].value);
-      append(at, number);
+      append(at, "\": ");
+      append(at, decimal(g.fields[i].value, number));
     }
     append(at, "}");
   }
