@@ -1117,11 +1117,19 @@ window.ViraxialExplorer = (function () {
         if (run) takeRun(run);
         else setCase(2, ['30', '45', '60'], ['10', '20', '30', '2', '3', '4']);
         state.edited = false;
+        if (state.storagePending) {
+          state.storagePending = false;
+          panel.storageReady();
+        }
       },
       // The browser's storage is read: with no run in this visit, no link and nothing
       // changed, the explorer takes the last run's values from Angles.txt and Tensor.txt.
       storageReady() {
-        if (!state.api || state.edited || state.fromLink || state.api.lastRun()) return;
+        if (!state.api) {
+          state.storagePending = true;
+          return;
+        }
+        if (state.edited || state.fromLink || state.api.lastRun()) return;
         const angles = page.readFile('Angles.txt');
         const tensor = page.readFile('Tensor.txt');
         if (!angles || !tensor) return;
@@ -1150,7 +1158,10 @@ window.ViraxialExplorer = (function () {
       },
     };
     window.viraxialExplorerPanel = panel;
-    panel.activate();
+    // The first computation waits for a pause of the browser, so that the page's
+    // start stays one short task (the panel's fields are there, empty, until then).
+    if (window.requestIdleCallback) window.requestIdleCallback(() => panel.activate(), { timeout: 1000 });
+    else setTimeout(() => panel.activate(), 0);
     return panel;
   }
 
