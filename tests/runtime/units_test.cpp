@@ -10,6 +10,7 @@
 
 #include "platform/memory.h"
 #include "runtime/failure.h"
+#include "runtime/routines.h"
 #include "runtime/run.h"
 
 namespace {
