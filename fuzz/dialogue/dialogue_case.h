@@ -13,7 +13,7 @@
 // Every run must end, within the time bound, with either a normal run (status
 // 0, nothing on standard error, the pause prompt last on standard output and
 // answer.txt written) or a severe failure report whose number is the exit
-// status and whose message is that number's, on one of the four channels.
+// status and whose message is that number's, on one of the four units.
 //
 // Commands typed at the pause must not run. In-process (run_in_memory, what
 // the fuzzer does) the host held in memory records them and runs nothing; as
@@ -230,15 +230,15 @@ inline const char* judge(const Outcome& o, std::string* detail_text = nullptr) {
       {30, "open failure"},
       {43, "file name specification error"},
   };
-  static constexpr const char* kChannels[] = {
+  static constexpr const char* kUnits[] = {
       ", unit 5, file CONIN$", ", unit 6, file CONOUT$", ", unit 10, file Angles.txt",
       ", unit 10, file Tensor.txt", ", unit 11, file answer.txt"};
   const std::string line = o.err.substr(0, o.err.find('\n'));
   for (const Report& r : kReports) {
     if (o.status != r.number) continue;
     const std::string head = "viraxial-rt: severe (" + std::to_string(r.number) + "): " + r.message;
-    for (const char* channel : kChannels) {
-      if (line == head + channel) return nullptr;
+    for (const char* unit : kUnits) {
+      if (line == head + unit) return nullptr;
     }
     if (detail_text != nullptr) *detail_text = line;
     return "a failure status without its report";

@@ -1,8 +1,9 @@
 // Angles.txt and Tensor.txt: reading them with the two apology blocks, and
 // saving them in the program's own free-form layout.
+#include "files.h"
+
 #include <cstdint>
 
-#include "dialogue/dialogue.h"
 #include "runtime/statements.h"
 #include "runtime/units.h"
 #include "text/freeform.h"
@@ -60,7 +61,7 @@ constexpr text::Item kTensorApology[] = {
 };
 // clang-format on
 
-// Closing a channel whose open failed does nothing; a file the open has just
+// Closing a unit whose open failed does nothing; a file the open has just
 // created stays on disk, empty.
 bool apologize(std::span<const text::Item> block) {
   runtime::close_unit(kDataFile);

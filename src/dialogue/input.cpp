@@ -12,13 +12,15 @@
 #include <span>
 
 #include "dialogue/dialogue.h"
+#include "files.h"
 #include "rotation/model.h"
 #include "rotation/rotation.h"
-#include "runtime/failure.h"
+#include "runtime/routines.h"
 #include "runtime/statements.h"
 #include "runtime/units.h"
 #include "text/freeform.h"
 #include "text/statement.h"
+#include "yesno.h"
 
 namespace dialogue {
 

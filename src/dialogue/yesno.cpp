@@ -1,5 +1,6 @@
 // The yes/no question and its error block.
-#include "dialogue/dialogue.h"
+#include "yesno.h"
+
 #include "runtime/statements.h"
 #include "runtime/units.h"
 #include "text/freeform.h"

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "runtime/run.h"
+#include "run_state.h"
+#include "runtime/units.h"
 
 namespace runtime {
 
@@ -109,16 +110,6 @@ void put_listing() {
   }
 }
 
-void on_console_event(platform::ConsoleEvent event) {
-  const char* name = event == platform::ConsoleEvent::ControlC       ? "control-C"
-                     : event == platform::ConsoleEvent::ControlBreak ? "control-BREAK"
-                                                                     : "window-CLOSE";
-  Line line;
-  line.add(kTag).add(": error (200): program aborting due to ").add(name).add(" event").put();
-  close_all_units(Ending::Event);
-  host().end_for_event(event);
-}
-
 }  // namespace
 
 void fail(Failure failure, int unit) {
@@ -133,18 +124,9 @@ void fail(Failure failure, int unit) {
   end_run(0xC0000000u + static_cast<unsigned>(number));
 }
 
-RoutineScope::RoutineScope(const char* routine, const char* source) {
-  Run& run = current();
-  if (run.depth < Run::kMaxFrames) run.frames[run.depth] = {routine, source};
-  ++run.depth;
-}
-
-RoutineScope::~RoutineScope() {
-  --current().depth;
-}
-
-void install_console_events() {
-  host().install_console_handler(on_console_event);
+void report_event(const char* name) {
+  Line line;
+  line.add(kTag).add(": error (200): program aborting due to ").add(name).add(" event").put();
 }
 
 }  // namespace runtime

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "run_state.h"
 #include "runtime/failure.h"
 
 namespace runtime {
@@ -21,7 +22,45 @@ Failure open_failure(platform::OpenError error) {
   }
 }
 
+// Disconnects the unit, if connected; a new file its lines went to takes the
+// file's place (keep_new) or is dropped. False when the new file could not be
+// put in place: the file keeps its earlier content.
+bool disconnect(FileUnit& u, bool keep_new) {
+  platform::Handle h = u.handle;
+  if (h == platform::kNoHandle) return true;
+  platform::Platform& p = host();
+  u.handle = platform::kNoHandle;
+  u.stream.handle = platform::kNoHandle;
+  const bool replacing = u.writing && !u.replacement.in_place;
+  u.writing = false;
+  // The connection goes first: some systems put no file in the place of one
+  // that is still open.
+  p.close(h);
+  if (!replacing) return true;
+  if (keep_new) return p.commit_replacement(u.replacement, u.name);
+  p.discard_replacement(u.replacement);
+  return true;
+}
+
 }  // namespace
+
+long HostStream::read(char* buffer, std::size_t n) {
+  return handle == platform::kNoHandle ? 0 : host().read(handle, buffer, n);
+}
+
+FileUnit* file_unit(int unit) {
+  Run& run = current();
+  if (unit == kDataFile) return &run.data;
+  if (unit == kAnswerFile) return &run.answer;
+  return nullptr;
+}
+
+const char* unit_name(int unit) {
+  if (unit == kKeyboard) return "CONIN$";
+  if (unit == kConsole) return "CONOUT$";
+  if (FileUnit* u = file_unit(unit)) return u->name;
+  return "";
+}
 
 bool open_unknown(int unit, const char* name, bool failure_branch) {
   FileUnit* u = file_unit(unit);
@@ -48,7 +87,17 @@ bool open_unknown(int unit, const char* name, bool failure_branch) {
 
 void close_unit(int unit) {
   FileUnit* u = file_unit(unit);
-  if (u != nullptr && !close_file_unit(*u, /*keep_new=*/true)) fail(Failure::WriteError, unit);
+  if (u != nullptr && !disconnect(*u, /*keep_new=*/true)) fail(Failure::WriteError, unit);
+}
+
+void close_all_units(Ending ending, int failed_unit) {
+  Run& run = current();
+  if (run.host == nullptr) return;
+  for (FileUnit* u : {&run.data, &run.answer}) {
+    const bool keep_new =
+        ending == Ending::Normal || (ending == Ending::Failure && u->unit != failed_unit);
+    disconnect(*u, keep_new);
+  }
 }
 
 void write_bytes(int unit, const char* bytes, std::size_t n) {
@@ -88,10 +137,6 @@ text::LineSource& line_source(int unit) {
     run.keyboard.reset(&run.keyboard_stream);
   }
   return run.keyboard;
-}
-
-void close_all_channels() {
-  close_all_units(Ending::Normal);
 }
 
 }  // namespace runtime

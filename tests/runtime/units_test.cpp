@@ -10,6 +10,7 @@
 
 #include "memory_host/memory_host.h"
 #include "runtime/failure.h"
+#include "runtime/routines.h"
 #include "runtime/run.h"
 
 namespace {
@@ -155,12 +156,14 @@ TEST(FailureReport, FirstLineListingAndExitStatus) {
     }
     ASSERT_EQ(lines.size(), 4u) << err;
     EXPECT_EQ(lines[0], c.line);
-    for (const char* column : {"Image", "PC", "Routine", "Line", "Source"}) {
-      EXPECT_NE(lines[1].find(column), std::string::npos) << lines[1];
-    }
-    EXPECT_NE(lines[2].find("INPUT"), std::string::npos) << "innermost first: " << lines[2];
-    EXPECT_NE(lines[3].find("VIRAXIAL"), std::string::npos) << lines[3];
-    EXPECT_EQ(lines[2].find("viraxial"), 0u) << "the image is the program's own";
+    // The listing's layout is the program's own: columns 1, 20, 39, 58 and
+    // 70, innermost routine first, the image the program's name.
+    EXPECT_EQ(lines[1],
+              "Image              PC                 Routine            Line        Source");
+    EXPECT_EQ(lines[2],
+              "viraxial           Unknown            INPUT              Unknown     input.cpp");
+    EXPECT_EQ(lines[3],
+              "viraxial           Unknown            VIRAXIAL           Unknown     viraxial.cpp");
   }
 }
 
