@@ -85,15 +85,14 @@ class PosixPlatform final : public Platform {
     return true;
   }
 
-  bool begin_replacement(Handle connected, const char* name, Replacement& out) override {
-    return posix::begin_replacement(connected, name, out);
+  bool begin_save(Handle connected, const char* name, Save& out) override {
+    return posix::begin_save(connected, name, out);
   }
-  bool commit_replacement(const Replacement& replacement, const char* name) override {
-    return posix::commit_replacement(replacement, name);
+  bool sync(Handle h) override { return posix::sync(h); }
+  bool commit_save(const Save& save, const char* name) override {
+    return posix::commit_save(save, name);
   }
-  void discard_replacement(const Replacement& replacement) override {
-    posix::discard_replacement(replacement);
-  }
+  void discard_save(const Save& save) override { posix::discard_save(save); }
   bool truncate_here(Handle h) override { return posix::truncate_here(h); }
   void close(Handle h) override { posix::close(h); }
 

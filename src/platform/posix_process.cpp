@@ -274,7 +274,7 @@ void install_console_handler(void (*on_event)(ConsoleEvent)) {
 [[noreturn]] void end_for_event(ConsoleEvent event) {
   // No new file is put in place; one the run-time has not reached yet (its
   // save was just starting or ending) is dropped here.
-  drop_pending_replacements();
+  drop_pending_saves();
   if (event == ConsoleEvent::ControlBreak) _exit(128 + SIGQUIT);
   int sig = event == ConsoleEvent::ControlC ? SIGINT : SIGHUP;
   struct sigaction fallback {};

@@ -203,7 +203,7 @@ Paired* paired(HANDLE connected) {
   return nullptr;
 }
 
-// The new files of the replacements under way, by handle.
+// The new files of the saves under way, by handle.
 struct Pending {
   HANDLE handle = nullptr;
   char path[MAX_PATH + 16] = {};
@@ -256,7 +256,7 @@ class WindowsPlatform final : public Platform {
       result.error = OpenError::NameError;
       return result;
     }
-    // Shared for deleting too, so that a replacement can take the file's place
+    // Shared for deleting too, so that a save's new file can take the file's place
     // while it is open.
     constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, kShare, nullptr, OPEN_ALWAYS,
@@ -264,7 +264,7 @@ class WindowsPlatform final : public Platform {
     if (h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_PIPE) {
       // A named pipe is opened for reading only: opened for writing too, the
       // program would be a writer of its own and its reads would never meet
-      // the end. The first write opens it for writing (begin_replacement).
+      // the end. The first write opens it for writing (begin_save).
       HANDLE reader = CreateFileA(name, GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
       const DWORD error = GetLastError();
@@ -460,7 +460,7 @@ class WindowsPlatform final : public Platform {
     return handed_over;
   }
 
-  bool begin_replacement(Handle connected, const char* name, Replacement& out) override {
+  bool begin_save(Handle connected, const char* name, Save& out) override {
     hold_if_ending();
     out = {connected, true};
     const DWORD type = GetFileType(win(connected));
@@ -508,22 +508,28 @@ class WindowsPlatform final : public Platform {
     return true;
   }
 
-  bool commit_replacement(const Replacement& replacement, const char* name) override {
+  bool sync(Handle h) override {
     hold_if_ending();
-    Pending* slot = pending(win(replacement.handle));
+    HANDLE file = win(h);
+    if (GetFileType(file) != FILE_TYPE_DISK) return true;
+    return FlushFileBuffers(file) != 0;
+  }
+
+  bool commit_save(const Save& save, const char* name) override {
+    hold_if_ending();
+    Pending* slot = pending(win(save.handle));
     if (slot == nullptr) return false;
     HANDLE fresh = slot->handle;
     slot->handle = nullptr;
-    bool ok = FlushFileBuffers(fresh) != 0;
     CloseHandle(fresh);
-    if (ok)
-      ok = MoveFileExA(slot->path, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const bool ok =
+        MoveFileExA(slot->path, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!ok) DeleteFileA(slot->path);
     return ok;
   }
 
-  void discard_replacement(const Replacement& replacement) override {
-    Pending* slot = pending(win(replacement.handle));
+  void discard_save(const Save& save) override {
+    Pending* slot = pending(win(save.handle));
     if (slot == nullptr) return;
     HANDLE fresh = slot->handle;
     slot->handle = nullptr;

@@ -20,8 +20,7 @@ void start(platform::Platform& host) {
     u->handle = platform::kNoHandle;
     u->read_only = false;
     u->writing = false;
-    u->truncated = false;
-    u->replacement = {};
+    u->save = {};
     u->name[0] = '\0';
     u->stream.handle = platform::kNoHandle;
     u->lines.reset(nullptr);
