@@ -217,6 +217,16 @@ Pending* pending(HANDLE h) {
   return nullptr;
 }
 
+// Nothing holds the file open without sharing its deletion: a new file can
+// take its place.
+bool replaceable(const char* name) {
+  HANDLE probe = CreateFileA(name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(probe);
+  return true;
+}
+
 // A standard handle missing at the start, or one that is no handle of this
 // process, is replaced by the null device opened the wrong way round
 // (standard input for writing only, standard output and error for reading
@@ -477,6 +487,12 @@ class WindowsPlatform final : public Platform {
     }
     // Consoles and devices are written in place.
     if (type != FILE_TYPE_DISK) return true;
+    // The rule of the saves: a new file takes the file's place only where
+    // the file can be replaced. Another program holding it open without
+    // sharing its deletion (a viewer, an editor) keeps a rename from
+    // replacing it: it is written in place, through the connection, which
+    // shares reading and writing as the holder allows.
+    if (!replaceable(name)) return true;
     Pending* slot = pending(nullptr);
     if (slot == nullptr) return true;
     const char* slash = std::strrchr(name, '\\');
@@ -499,8 +515,15 @@ class WindowsPlatform final : public Platform {
     }
     while (n > 0) slot->path[at++] = digits[--n];
     slot->path[at] = '\0';
+    // The new file has the file's attributes from the start (hidden, system),
+    // also where the replacement keeps only its own.
+    const DWORD had = GetFileAttributesA(name);
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes =
+        had != INVALID_FILE_ATTRIBUTES && (had & kKept) != 0 ? had & kKept : FILE_ATTRIBUTE_NORMAL;
     HANDLE fresh = CreateFileA(slot->path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+                               attributes, nullptr);
     // Where nothing can be created beside the file, it is written in place.
     if (fresh == INVALID_HANDLE_VALUE) return true;
     slot->handle = fresh;
@@ -522,8 +545,15 @@ class WindowsPlatform final : public Platform {
     HANDLE fresh = slot->handle;
     slot->handle = nullptr;
     CloseHandle(fresh);
-    const bool ok =
-        MoveFileExA(slot->path, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    // ReplaceFile keeps the replaced file's attributes (hidden, archive),
+    // its security and its creation time. It is given full paths, which
+    // some of its implementations need.
+    char replaced[MAX_PATH], replacement[MAX_PATH];
+    const DWORD a = GetFullPathNameA(name, MAX_PATH, replaced, nullptr);
+    const DWORD b = GetFullPathNameA(slot->path, MAX_PATH, replacement, nullptr);
+    const bool ok = a > 0 && a < MAX_PATH && b > 0 && b < MAX_PATH &&
+                    ReplaceFileA(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                 nullptr, nullptr) != 0;
     if (!ok) DeleteFileA(slot->path);
     return ok;
   }
