@@ -1,8 +1,10 @@
 // What the run-time asks of its host: the three standard streams, files by
 // name, the process end, the console events and the command interpreter.
-// Everything above this interface is the same on every host; below it sit
-// the operating systems (posix.h, win32.h), the web browser (web.cpp) and a
-// host held in memory for tests and other embedders (memory.h).
+// Everything above this interface is the same on every host. Below it sit
+// the operating systems (posix.cpp with posix_files.cpp and
+// posix_process.cpp; win32.cpp) and the web browser (web.cpp), each a
+// Platform that platform::system() returns (system.h), and the host held in
+// memory that tests and fuzzers run the program on (memory_host/).
 //
 // A run reaches the outside only through one Platform object. Handles are
 // the host's own small numbers; the run-time never looks inside them.
@@ -66,7 +68,9 @@ class Platform {
   virtual long read(Handle h, char* buffer, std::size_t n) = 0;
 
   // Writes all n bytes, waiting for a slow reader; false when the host fails
-  // the write.
+  // the write. A write to a pipe whose reader has gone, or beyond the limit
+  // of a file's size, fails (false) like any other: it never ends the
+  // process.
   virtual bool write_all(Handle h, const char* bytes, std::size_t n) = 0;
 
   // The first line written through a connection starts its replacement: the
@@ -95,8 +99,7 @@ class Platform {
   // Calls on_event when the user presses Ctrl+C or Ctrl+Break or closes the
   // console (a terminal that hangs up is a closed console); on_event does not
   // return. An event the program was started with ignored stays ignored, as
-  // under nohup. Writes to a closed pipe, or beyond the limit of a file's
-  // size, fail instead of ending the process.
+  // under nohup.
   virtual void install_console_handler(void (*on_event)(ConsoleEvent)) = 0;
 
   // Ends the run as this event conventionally ends a program, after its

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "driver/viraxial.h"
-#include "platform/memory.h"
+#include "memory_host/memory_host.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include <vector>
 
 #include "driver/viraxial.h"
-#include "platform/memory.h"
+#include "memory_host/memory_host.h"
 
 namespace e2e {
 

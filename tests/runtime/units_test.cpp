@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/memory.h"
+#include "memory_host/memory_host.h"
 #include "runtime/failure.h"
 #include "runtime/routines.h"
 #include "runtime/run.h"

@@ -1,18 +1,16 @@
 // A host held in memory: standard input is a string, files are a map of
 // names to contents with attributes, standard output and standard error are
 // captured, and the end of a run is recorded instead of ending the process.
-// Tests and fuzzers run the whole program in-process on it:
+// Tests and fuzzers run the whole program in-process on it (the program
+// itself never links it):
 //
 //   platform::MemoryPlatform host;
 //   host.input = "N\n30\n45\n60\nS\n...";
 //   host.files["Tensor.txt"] = {"2\n10 2 3\n2 20 4\n3 4 30\n"};
 //   int status = driver::run(host);     // host.out, host.err, host.files
 //
-// Faults are injected as SQLite tests its I/O: the Nth call of one kind
-// (open, read, write, truncate, rename, close) fails with a chosen error; the
-// run stops dead before its Nth call of any kind, as a kill would, leaving the
-// files as they are at that instant; a console event arrives at the Nth wait
-// (a read of standard input, or a command at the pause), or before any call.
+// Its calls can be made to fail, the run stopped dead or interrupted at any
+// of them (fault_injector.h).
 #pragma once
 
 #include <cstddef>
@@ -24,11 +22,12 @@
 #include <string_view>
 #include <vector>
 
+#include "memory_host/fault_injector.h"
 #include "platform/platform.h"
 
 namespace platform {
 
-class MemoryPlatform final : public Platform {
+class MemoryPlatform final : public Platform, public FaultInjector {
  public:
   enum class Kind {
     Regular,
@@ -41,25 +40,10 @@ class MemoryPlatform final : public Platform {
     bool read_only = false;  // opened for reading only; writing it is refused
   };
 
-  // The kinds of call that can be made to fail. Opening the new file of a
-  // replacement counts as an open, putting it in place as a rename, and
-  // dropping it as a close.
-  enum class Op { Open, Read, Write, Truncate, Rename, Close, Command, Exit };
-  static constexpr int kOps = 8;
-
-  // What one platform call did: its kind and, for files, the name.
-  struct Call {
-    Op op;
-    std::string name;  // "CONIN$", "CONOUT$", "stderr" or the file's name
-    std::size_t bytes = 0;
-  };
-
   // --- The world before the run.
   std::string input;                  // bytes of standard input
   std::map<std::string, File> files;  // the working directory
   bool folder_writable = true;        // false: no file can be created in it
-  bool input_closed = false;          // no standard input at all: reads fail
-  bool output_closed = false;         // no standard output: writes fail
   // Hand out standard input one line per read, as a terminal does, so that
   // the run waits once for every line.
   bool input_lines = false;
@@ -70,36 +54,12 @@ class MemoryPlatform final : public Platform {
   // the input it finds, the number of bytes it consumes (none when unset).
   std::function<std::size_t(const std::string& line, std::string_view input)> command_reads;
 
-  // --- Faults.
-  // The nth call (from 1) of this kind fails; `error` is the system's error
-  // number the failure stands for (an OpenError for opens).
-  void fail_nth(Op op, long n, int error = 5 /* EIO */);
-  // Before its nth call of any kind the run stops dead: nothing more happens.
-  void stop_at(long n) { stop_at_ = n; }
-  // At the nth wait the user presses Ctrl+C (or the event given).
-  void event_at_wait(long n, ConsoleEvent event = ConsoleEvent::ControlC) {
-    event_wait_ = n;
-    event_ = event;
-  }
-
-  // Before its nth call of any kind the user presses Ctrl+C (or the event
-  // given), as a signal arrives at any instant.
-  void event_at_call(long n, ConsoleEvent event = ConsoleEvent::ControlC) {
-    event_call_ = n;
-    event_ = event;
-  }
-
   // --- What the run did.
   std::string out;                       // standard output
   std::string err;                       // standard error
   std::optional<std::uint32_t> status;   // exit status of a run that ended
   std::optional<ConsoleEvent> ended_by;  // the event that ended it
-  bool stopped = false;                  // stopped dead by stop_at
   std::vector<std::string> commands;     // lines handed to the interpreter
-  std::vector<Call> trace;               // every call, in order, when kept
-  bool keep_trace = true;
-  long calls() const { return calls_; }
-  long waits() const { return waits_; }
   // The content of a file, or nullopt when it does not exist.
   std::optional<std::string> content(const std::string& name) const;
 
@@ -131,25 +91,11 @@ class MemoryPlatform final : public Platform {
     bool live = false;
   };
 
-  // Counts the call; stops the run when its number has come. True when this
-  // call is the one of its kind that must fail.
-  bool enter(Op op, const std::string& name, std::size_t bytes = 0);
-  [[noreturn]] void stop_dead();
+  [[noreturn]] void stop_dead() override;
   const std::string& handle_name(Handle h) const;
-  void wait();
 
   std::vector<Open> open_;  // handle h >= 3 is open_[h - 3]
   std::size_t input_at_ = 0;
-  long counts_[kOps] = {};
-  long fail_at_[kOps] = {};
-  int fail_error_[kOps] = {};
-  long calls_ = 0;
-  long stop_at_ = 0;
-  long waits_ = 0;
-  long event_wait_ = 0;
-  long event_call_ = 0;
-  ConsoleEvent event_ = ConsoleEvent::ControlC;
-  void (*on_event_)(ConsoleEvent) = nullptr;
 };
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/memory.h"
+#include "memory_host/memory_host.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,33 +17,10 @@ const std::string kNoName;
 
 }  // namespace
 
-void MemoryPlatform::fail_nth(Op op, long n, int error) {
-  fail_at_[static_cast<int>(op)] = n;
-  fail_error_[static_cast<int>(op)] = error;
-}
-
 std::optional<std::string> MemoryPlatform::content(const std::string& name) const {
   auto it = files.find(name);
   if (it == files.end()) return std::nullopt;
   return it->second.content;
-}
-
-bool MemoryPlatform::enter(Op op, const std::string& name, std::size_t bytes) {
-  ++calls_;
-  if (stop_at_ != 0 && calls_ == stop_at_) {
-    if (keep_trace) trace.push_back({op, name, bytes});
-    stop_dead();
-  }
-  if (event_call_ != 0 && calls_ == event_call_ && on_event_ != nullptr) {
-    --calls_;  // the call is not made: the event comes first
-    event_call_ = 0;
-    on_event_(event_);
-    ++calls_;
-  }
-  if (keep_trace) trace.push_back({op, name, bytes});
-  const int k = static_cast<int>(op);
-  ++counts_[k];
-  return fail_at_[k] != 0 && counts_[k] == fail_at_[k];
 }
 
 void MemoryPlatform::stop_dead() {
@@ -60,16 +37,11 @@ const std::string& MemoryPlatform::handle_name(Handle h) const {
   return kNoName;
 }
 
-void MemoryPlatform::wait() {
-  ++waits_;
-  if (event_wait_ != 0 && waits_ == event_wait_ && on_event_ != nullptr) on_event_(event_);
-}
-
 OpenResult MemoryPlatform::open_file(const char* name) {
   OpenResult result;
   const std::string key = name == nullptr ? std::string() : std::string(name);
   if (enter(Op::Open, key)) {
-    result.error = open_error(fail_error_[static_cast<int>(Op::Open)]);
+    result.error = open_error(error_of(Op::Open));
     return result;
   }
   if (key.empty()) {
@@ -98,7 +70,7 @@ long MemoryPlatform::read(Handle h, char* buffer, std::size_t n) {
   if (h == 0) {
     const bool failed = enter(Op::Read, kInputName, n);
     wait();
-    if (failed || input_closed) return -1;
+    if (failed) return -1;
     std::size_t count = std::min(n, input.size() - input_at_);
     if (input_lines) {
       const std::size_t lf = input.find('\n', input_at_);
@@ -125,7 +97,6 @@ long MemoryPlatform::read(Handle h, char* buffer, std::size_t n) {
 bool MemoryPlatform::write_all(Handle h, const char* bytes, std::size_t n) {
   if (enter(Op::Write, handle_name(h), n)) return false;
   if (h == 1) {
-    if (output_closed) return false;
     out.append(bytes, n);
     return true;
   }
@@ -173,8 +144,6 @@ bool MemoryPlatform::commit_replacement(const Replacement& replacement, const ch
   }
   File moved = std::move(it->second);
   files.erase(it);
-  auto old = files.find(key);
-  if (old != files.end()) moved.read_only = old->second.read_only;
   files[key] = std::move(moved);
   return true;
 }
