@@ -242,7 +242,9 @@ class Program {
   const std::string& out() const { return out_text_; }
   const std::string& err() const { return err_text_; }
 
-  // Writes bytes to standard input (small amounts: the pipe holds them).
+  // Writes bytes to standard input (small amounts: the pipe holds them). A
+  // program gone or no longer reading makes the write fail, never the test
+  // end: the test process ignores SIGPIPE (e2e::ignore_broken_pipes).
   void type(std::string_view bytes) {
     while (!bytes.empty() && in_ >= 0) {
       const ssize_t n = ::write(in_, bytes.data(), bytes.size());
@@ -361,6 +363,7 @@ class Program {
 
  private:
   void start() {
+    e2e::ignore_broken_pipes();
     int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
     if (options_.in == Stream::Pipe && pipe2(in_pipe, O_CLOEXEC) != 0) return;
     if (options_.out == Stream::Pipe && pipe2(out_pipe, O_CLOEXEC) != 0) return;

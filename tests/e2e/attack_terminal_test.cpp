@@ -50,6 +50,7 @@ class Session {
   Session(const fs::path& dir, bool input_from_test, OnHangup on_hangup,
           bool through_script = false)
       : input_from_test_(input_from_test) {
+    e2e::ignore_broken_pipes();
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     char name[128];

@@ -51,7 +51,10 @@ Outcome run_script(const faults::Script& s, Setup setup) {
   for (const auto& [name, content] : s.files) host.files[name] = {content};
   setup(host);
   Outcome o;
-  o.status = driver::run(host);
+  {
+    const e2e::Deadline deadline(std::chrono::seconds(30), "the end of a run of " + s.name);
+    o.status = driver::run(host);
+  }
   o.out = host.out;
   o.err = host.err;
   o.stopped = host.stopped;
