@@ -8,7 +8,9 @@
 // and status 131 for SIGQUIT, without the core file its default action would
 // leave in the user's directory. An event the program was started with
 // ignored (nohup, a background job of a shell without job control) stays
-// ignored, for the program and for the commands it runs.
+// ignored, for the program and for the commands it runs. SIGTERM (kill,
+// timeout, a shutdown) is no console event: it ends the command's group,
+// drops the save under way and the program dies by it, without a report.
 //
 // A command typed at the pause runs as a shell runs a job: in a process group
 // of its own, which is the terminal's foreground group while it runs when the
@@ -49,8 +51,8 @@ void (*g_on_event)(ConsoleEvent) = nullptr;
 
 // The signals whose dispositions the program may change, as they were when it
 // started; a command at the pause gets them back, with the signal mask.
-constexpr int kKeptSignals[] = {SIGINT,  SIGQUIT, SIGHUP,  SIGPIPE, SIGXFSZ,
-                                SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
+constexpr int kKeptSignals[] = {SIGINT,  SIGQUIT, SIGHUP,  SIGTERM, SIGPIPE,
+                                SIGXFSZ, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
 struct sigaction g_initial_actions[std::size(kKeptSignals)];
 sigset_t g_initial_mask;
 
@@ -124,10 +126,30 @@ bool terminal(int descriptor) {
   return tcgetattr(descriptor, &modes) == 0 || errno == EIO;
 }
 
+// The death a terminated program dies: by SIGTERM, its default action.
+[[noreturn]] void die_by(int sig) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(sig, &fallback, nullptr);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, sig);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
 void on_signal(int sig) {
   const pid_t command = g_command;
   if (command != 0) kill(command, SIGKILL);
   take_back_terminal();
+  if (sig == SIGTERM) {
+    // Terminated (kill, timeout, a shutdown): no report; the save under
+    // way is dropped, the command's group has been ended.
+    drop_pending_saves();
+    die_by(SIGTERM);
+  }
   ConsoleEvent event = sig == SIGINT    ? ConsoleEvent::ControlC
                        : sig == SIGQUIT ? ConsoleEvent::ControlBreak
                                         : ConsoleEvent::WindowClose;
@@ -276,17 +298,7 @@ void install_console_handler(void (*on_event)(ConsoleEvent)) {
   // save was just starting or ending) is dropped here.
   drop_pending_saves();
   if (event == ConsoleEvent::ControlBreak) _exit(128 + SIGQUIT);
-  int sig = event == ConsoleEvent::ControlC ? SIGINT : SIGHUP;
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(sig, &fallback, nullptr);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, sig);
-  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  raise(sig);
-  _exit(128 + sig);
+  die_by(event == ConsoleEvent::ControlC ? SIGINT : SIGHUP);
 }
 
 bool run_command(const char* line, std::size_t unread_input) {

@@ -12,7 +12,9 @@
 // Meanwhile the program's thread is held at its next call into this layer, so
 // it can neither write after the report nor end the process with a status of
 // its own. A program started with Ctrl+C ignored keeps it ignored, as the
-// convention is; the other events still come.
+// convention is; the other events still come. A log-off or a shut-down ends
+// the run as a terminated program: the command's job ended, the save under
+// way dropped, no report, C000013A.
 //
 // A command typed at the pause runs in a job object of its own: a console
 // event ends the job, and so everything the command started; when the command
@@ -85,8 +87,11 @@ void unlock_command() {
   ReleaseSRWLockExclusive(&g_command_lock);
 }
 
+void drop_pending_saves();
+
 BOOL WINAPI on_control(DWORD type) {
-  ConsoleEvent event;
+  ConsoleEvent event = ConsoleEvent::WindowClose;
+  const bool ending_session = type == CTRL_LOGOFF_EVENT || type == CTRL_SHUTDOWN_EVENT;
   switch (type) {
     case CTRL_C_EVENT:
       event = ConsoleEvent::ControlC;
@@ -97,8 +102,11 @@ BOOL WINAPI on_control(DWORD type) {
     case CTRL_CLOSE_EVENT:
       event = ConsoleEvent::WindowClose;
       break;
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      break;
     default:
-      return FALSE;  // log-off and shut-down: the system's default
+      return FALSE;
   }
   LONG self = static_cast<LONG>(GetCurrentThreadId());
   if (InterlockedCompareExchange(&g_event_thread, self, 0) != 0) {
@@ -110,6 +118,12 @@ BOOL WINAPI on_control(DWORD type) {
   HANDLE command = g_command_process;
   if (job == nullptr || !TerminateJobObject(job, kInterruptedStatus)) {
     if (command != nullptr) TerminateProcess(command, kInterruptedStatus);
+  }
+  // The session ends (log-off, shut-down): as a terminated program, without
+  // a report, the save under way dropped.
+  if (ending_session) {
+    drop_pending_saves();
+    end_process_for_event();
   }
   if (g_on_event != nullptr) g_on_event(event);
   end_process_for_event();
@@ -215,6 +229,15 @@ Pending* pending(HANDLE h) {
     if (p.handle == h) return &p;
   }
   return nullptr;
+}
+
+void drop_pending_saves() {
+  for (Pending& p : g_pending) {
+    if (p.handle == nullptr) continue;
+    CloseHandle(p.handle);
+    DeleteFileA(p.path);
+    p.handle = nullptr;
+  }
 }
 
 // Nothing holds the file open without sharing its deletion: a new file can
