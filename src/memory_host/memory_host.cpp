@@ -189,6 +189,10 @@ void MemoryPlatform::close(Handle h) {
   if (h >= 3 && static_cast<std::size_t>(h - 3) < open_.size()) open_[h - 3].live = false;
 }
 
+void MemoryPlatform::return_unread_input(std::size_t unread_input) {
+  if (input_seekable && unread_input <= input_at_) input_at_ -= unread_input;
+}
+
 void MemoryPlatform::exit_process(std::uint32_t code) {
   enter(Op::Exit, kNoName);
   status = code;

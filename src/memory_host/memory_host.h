@@ -63,6 +63,9 @@ class MemoryPlatform final : public Platform, public FaultInjector {
   std::optional<std::uint32_t> status;   // exit status of a run that ended
   std::optional<ConsoleEvent> ended_by;  // the event that ended it
   std::vector<std::string> commands;     // lines handed to the interpreter
+  // The bytes of standard input the run has consumed, as a file's position
+  // would stand (input_seekable).
+  std::size_t input_position() const { return input_at_; }
   // Connections and new files still open.
   int open_handles() const;
   // The content of a file, or nullopt when it does not exist.
@@ -81,6 +84,7 @@ class MemoryPlatform final : public Platform, public FaultInjector {
   void discard_save(const Save& save) override;
   bool truncate_here(Handle h) override;
   void close(Handle h) override;
+  void return_unread_input(std::size_t unread_input) override;
   [[noreturn]] void exit_process(std::uint32_t status) override;
   void install_console_handler(void (*on_event)(ConsoleEvent)) override { on_event_ = on_event; }
   [[noreturn]] void end_for_event(ConsoleEvent event) override;

@@ -64,7 +64,10 @@ class Platform {
 
   // Bytes read (0 at the end of the input, -1 when the host fails the read).
   // A read of standard input is where a run waits for its user; a stream
-  // left non-blocking by the parent is waited for, not failed.
+  // left non-blocking by the parent is waited for, not failed. Standard input
+  // that cannot be positioned (a pipe) is never read beyond the line being
+  // read, as a shell reads a script from a pipe: what follows may be the
+  // input of a command at the pause.
   virtual long read(Handle h, char* buffer, std::size_t n) = 0;
 
   // Writes all n bytes, waiting for a slow reader; false when the host fails
@@ -99,6 +102,11 @@ class Platform {
   virtual bool truncate_here(Handle h) = 0;
 
   virtual void close(Handle h) = 0;
+
+  // At the end of a run: standard input, where it can be positioned (a
+  // file), is left at the first of the `unread_input` bytes the run has read
+  // but not consumed, so that whoever reads it next reads on from there.
+  virtual void return_unread_input(std::size_t unread_input) = 0;
 
   // Ends the run at once with the given status (on POSIX systems the parent
   // sees its low 8 bits). Async-signal-safe on the operating systems.

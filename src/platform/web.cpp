@@ -232,6 +232,9 @@ class WebPlatform final : public Platform {
     if (!replacing()) viraxial_persist_files();
   }
 
+  // The keyboard cannot be positioned.
+  void return_unread_input(std::size_t) override {}
+
   [[noreturn]] void exit_process(std::uint32_t status) override { throw RunEnd{status}; }
 
   void install_console_handler(void (*on_event)(ConsoleEvent)) override { on_event_ = on_event; }

@@ -340,6 +340,9 @@ class WindowsPlatform final : public Platform {
     hold_if_ending();
     HANDLE file = win(h);
     DWORD want = n > 0x10000u ? 0x10000u : static_cast<DWORD>(n);
+    // A byte at a time from a pipe, never beyond the line being read: what
+    // follows may be the input of a command at the pause (set /p).
+    if (file == GetStdHandle(STD_INPUT_HANDLE) && GetFileType(file) == FILE_TYPE_PIPE) want = 1;
     while (true) {
       DWORD got = 0;
       SetLastError(ERROR_SUCCESS);
@@ -395,6 +398,14 @@ class WindowsPlatform final : public Platform {
       *p = {};
     }
     CloseHandle(win(h));
+  }
+
+  void return_unread_input(std::size_t unread_input) override {
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (unread_input == 0 || GetFileType(input) != FILE_TYPE_DISK) return;
+    LARGE_INTEGER back;
+    back.QuadPart = -static_cast<LONGLONG>(unread_input);
+    SetFilePointerEx(input, back, nullptr, FILE_CURRENT);
   }
 
   [[noreturn]] void exit_process(std::uint32_t status) override {
