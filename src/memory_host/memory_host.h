@@ -63,9 +63,6 @@ class MemoryPlatform final : public Platform, public FaultInjector {
   std::optional<std::uint32_t> status;   // exit status of a run that ended
   std::optional<ConsoleEvent> ended_by;  // the event that ended it
   std::vector<std::string> commands;     // lines handed to the interpreter
-  // The bytes of standard input the run has consumed, as a file's position
-  // would stand (input_seekable).
-  std::size_t input_position() const { return input_at_; }
   // Connections and new files still open.
   int open_handles() const;
   // The content of a file, or nullopt when it does not exist.

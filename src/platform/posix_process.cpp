@@ -17,9 +17,11 @@
 // program has the terminal; afterwards the program takes the terminal back
 // with its settings. The group's first process stands for the program: it
 // passes on to the program the events the terminal sends the group, and the
-// program ends the whole group and itself. A command the job-control
-// signals stop (Ctrl+Z, or the terminal refused to a background group) stops
-// the program with it, and goes on when the program is continued.
+// program ends the whole group and itself. A command that stops (Ctrl+Z,
+// the terminal refused to a background group, or a stop it sent itself)
+// stops the program with it, and goes on when the program is continued;
+// where the program cannot stop (an orphaned group), the command goes on. The
+// program takes only its own terminal's hang-up as a closed window.
 #include "platform/posix_process.h"
 
 #include <errno.h>
@@ -215,16 +217,19 @@ void on_continue(int) {
 
 // The command's group was stopped by `sig`: the program takes the terminal
 // back and stops too, with its own process group (the job the user's shell
-// sees, the program's parent in it when a script ran the program); when it is
-// continued it gives
-// the terminal back if it is the terminal's foreground again, and continues
-// the group. Where the program is not stopped (its group is orphaned, and the
-// system drops the signal), the command's group is treated as the system
-// treats an orphaned stopped group: hung up and continued.
+// sees, the program's parent in it when a script ran the program), by the
+// same signal, or by SIGTSTP for any other stop (the command stopped itself,
+// `kill -STOP 0`): every stop is handled as Ctrl+Z is. When it is continued
+// it gives the terminal back if it is the terminal's foreground again, and
+// continues the group. Where the program cannot stop (its group is orphaned,
+// as when a window was started on the program, and the system drops the
+// signal), the command goes on with the terminal as before; one stopped for
+// the terminal it can never have is ended.
 void on_command_stopped(pid_t leader, int sig, int tty) {
   struct termios command_modes;
   const bool had_terminal = g_terminal >= 0 && tcgetattr(tty, &command_modes) == 0;
   take_back_terminal();
+  const int stop = sig == SIGTTIN || sig == SIGTTOU ? sig : SIGTSTP;
   struct sigaction seen {
   }, before{};
   seen.sa_handler = on_continue;
@@ -232,15 +237,16 @@ void on_command_stopped(pid_t leader, int sig, int tty) {
   sigaction(SIGCONT, &seen, &before);
   g_continued = 0;
   struct sigaction current {};
-  sigaction(sig, nullptr, &current);
-  if (current.sa_handler == SIG_DFL) kill(0, sig);
+  sigaction(stop, nullptr, &current);
+  if (current.sa_handler == SIG_DFL) kill(0, stop);
   sigaction(SIGCONT, &before, nullptr);
-  if (g_continued == 0) {
-    kill(-leader, SIGHUP);
-    kill(-leader, SIGCONT);
+  if (g_continued == 0 && !had_terminal && stop != SIGTSTP) {
+    kill(-leader, SIGKILL);
     return;
   }
-  if (tty >= 0 && tcgetpgrp(tty) == getpgrp() && tcgetattr(tty, &g_program_modes) == 0) {
+  const bool give_back = g_continued != 0 || had_terminal;
+  if (give_back && tty >= 0 && tcgetpgrp(tty) == getpgrp() &&
+      tcgetattr(tty, &g_program_modes) == 0) {
     TerminalAccess access;
     if (had_terminal) tcsetattr(tty, TCSADRAIN, &command_modes);
     tcsetpgrp(tty, leader);
@@ -337,12 +343,9 @@ bool run_command(const char* line, std::size_t unread_input) {
       break;
     }
     if (!WIFSTOPPED(status)) break;
-    const int sig = WSTOPSIG(status);
-    if (sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU) {
-      sigprocmask(SIG_BLOCK, &block, nullptr);
-      on_command_stopped(leader, sig, tty);
-      sigprocmask(SIG_SETMASK, &saved, nullptr);
-    }
+    sigprocmask(SIG_BLOCK, &block, nullptr);
+    on_command_stopped(leader, WSTOPSIG(status), tty);
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
   }
 
   sigprocmask(SIG_BLOCK, &block, nullptr);

@@ -462,6 +462,39 @@ TEST(IgnoredEvents, StayIgnored) {
   }
 }
 
+// A command at the pause starts with the signal mask the program started
+// with: SIGUSR1 blocked, and nothing else (the console events the program
+// blocks while it starts the command are not). /bin/sh here clears the mask,
+// so the command runs through bash, which keeps it: bash is mounted over
+// /bin/sh in a mount namespace of the run's own.
+TEST(StartingSignals, ACommandAtThePauseGetsTheStartsMask) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting bash over /bin/sh needs root";
+  if (::access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "needs /bin/bash";
+  if (std::system("unshare -m true 2>/dev/null") != 0) {
+    GTEST_SKIP() << "unshare -m cannot make a mount namespace here";
+  }
+  const auto all = faults::scripts();
+  const faults::Script& s = faults::script(all, "ForceFromFiles");
+  const std::size_t pause = s.steps.size() - 1;
+  Folder dir;
+  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
+  Options o;
+  o.dir = dir.path();
+  o.blocked = {SIGUSR1};
+  o.command = {"unshare", "-m", "/bin/bash", "-c", "mount --bind /bin/bash /bin/sh && exec \"$@\"",
+               "bash"};
+  for (const std::string& word : attack::program_words()) o.command.push_back(word);
+  Program p(o);
+  p.type(s.input(0, pause) + "grep SigBlk /proc/self/status > mask\n\n");
+  p.close_input();
+  EXPECT_EQ(p.wait_exit(), 0) << p.err();
+  const std::string line = attack::slurp(dir / "mask");
+  ASSERT_EQ(line.rfind("SigBlk:", 0), 0u) << line;
+  const unsigned long long mask =
+      std::stoull(line.substr(line.find_first_not_of(" \t", 7)), nullptr, 16);
+  EXPECT_EQ(mask, 1ull << (SIGUSR1 - 1)) << line;
+}
+
 TEST(IgnoredEvents, ACommandAtThePauseInheritsTheIgnore) {
   const auto all = faults::scripts();
   const faults::Script& s = faults::script(all, "ForceFromFiles");
