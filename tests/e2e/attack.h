@@ -452,6 +452,15 @@ inline void open_to_nobody(const fs::path& dir) {
   }
 }
 
+// Options for a run in the folder, which first gets these files.
+inline Options in_folder_with(const Folder& dir,
+                              const std::vector<std::pair<std::string, std::string>>& files) {
+  for (const auto& [name, content] : files) write_file(dir / name, content);
+  Options o;
+  o.dir = dir.path();
+  return o;
+}
+
 inline std::string failure(int number, const std::string& message) {
   return "viraxial-rt: severe (" + std::to_string(number) + "): " + message;
 }

@@ -668,10 +668,7 @@ TEST(CommandsAtThePause, TheLineAfterThemFromAPipeIsTheirInput) {
   const faults::Script& s = faults::script(all, "ForceFromFiles");
   const std::size_t pause = s.steps.size() - 1;
   Folder dir;
-  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
-  Options o;
-  o.dir = dir.path();
-  Program p(o);
+  Program p(attack::in_folder_with(dir, s.files));
   p.type(s.input(0, pause) + "read x; echo \"got [$x]\"\ntouch RAN\n\n");
   p.close_input();
   EXPECT_EQ(p.wait_exit(), 0);
@@ -723,10 +720,7 @@ TEST(CommandsAtThePause, WhatTheyStartOutlivesANormalEnd) {
   const faults::Script& s = faults::script(all, "ForceFromFiles");
   const std::size_t pause = s.steps.size() - 1;
   Folder dir;
-  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
-  Options o;
-  o.dir = dir.path();
-  Program p(o);
+  Program p(attack::in_folder_with(dir, s.files));
   p.type(s.input(0, pause) + e2e::kRunsUntilEnded + " > /dev/null 2>&1 & echo $! > pid\n\n");
   p.close_input();
   EXPECT_EQ(p.wait_exit(), 0);

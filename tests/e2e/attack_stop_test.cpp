@@ -84,10 +84,7 @@ TEST(Terminated, DuringACommandEndsTheCommandsWholeGroup) {
   const faults::Script& s = faults::script(all, "ForceFromFiles");
   const std::size_t pause = s.steps.size() - 1;
   Folder dir;
-  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
-  Options o;
-  o.dir = dir.path();
-  Program p(o);
+  Program p(attack::in_folder_with(dir, s.files));
   p.type(s.input(0, pause) + "sleep 3151 | sleep 3161\n");
   std::vector<pid_t> sleeps;
   const bool running = e2e::wait_until(attack::deadline_in(attack::kPatience), [&] {
