@@ -18,7 +18,7 @@
 // program ends the whole group and itself. A command the job-control
 // signals stop (Ctrl+Z, or the terminal refused to a background group) stops
 // the program with it, and goes on when the program is continued.
-#include "platform/posix_process.h"
+#include "posix_process.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -36,8 +36,8 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "platform/posix_files.h"
-#include "platform/posix_signals.h"
+#include "posix_files.h"
+#include "posix_signals.h"
 
 namespace platform::posix {
 
