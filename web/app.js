@@ -7,8 +7,10 @@
 // developer console): window.viraxialOutput holds the bytes of standard
 // output exactly as the program wrote them, window.viraxialErrors those of
 // standard error, window.viraxialStatus the exit status once the run ended,
-// window.viraxialWaits counts the reads of the keyboard begun so far, and
-// window.viraxialWaiting tells whether the program waits for a line now.
+// window.viraxialWaits counts the reads of the keyboard begun so far,
+// window.viraxialFirstWait holds the instant the first of them began
+// (performance.now()), and window.viraxialWaiting tells whether the program
+// waits for a line now.
 //
 // Once a run's report is complete, the drawings (web/drawings.js) show what
 // it computed, with the module's own functions; their button "Ejecutar con

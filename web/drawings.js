@@ -449,7 +449,7 @@ window.ViraxialDrawings = (function () {
     return t;
   }
 
-  function create(options) {
+  function create() {
     const section = document.getElementById('drawings');
     const axesView = document.getElementById('axes-view');
     const stepsView = document.getElementById('steps-view');

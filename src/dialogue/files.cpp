@@ -1,5 +1,6 @@
 // Angles.txt and Tensor.txt: reading them with the two apology blocks, and
 // saving them in the program's own free-form layout.
+// Layout tables hold one record per line, as input.cpp explains.
 #include "files.h"
 
 #include <cstdint>
@@ -28,10 +29,6 @@ constexpr const char* kTensorFile = "Tensor.txt";
 // all end here, and the block says that no file exists.
 constexpr runtime::Branches kToApology{.failure = true, .end = true};
 
-// empty; empty; "         ***LO SIENTO!!***"; empty;
-// "  NO EXISTE UN ARCHIVO QUE CONTENGA LOS ANGULOS DE GIRO";
-// "  DEBE INTRODUCIR LOS ANGULOS REQUERIDOS A TRAVES DEL TECLADO";
-// "    (SE CREARA UN ARCHIVO PARA USO POSTERIOR)"; empty
 // clang-format off
 constexpr text::Item kAnglesApology[] = {
     end(),
@@ -44,10 +41,6 @@ constexpr text::Item kAnglesApology[] = {
 };
 // clang-format on
 
-// empty; empty; "                 ***LO SIENTO!!***"; empty;
-// "    NO EXISTE UN ARCHIVO QUE CONTENGA LA DESCRIPCION DEL TENSOR";
-// "    DEBE INTRODUCIR LAS COMPONENTES DEL TENSOR A TRAVES DEL TECLADO";
-// "    (SE CREARA UN ARCHIVO PARA USO POSTERIOR)"; empty; empty
 // clang-format off
 constexpr text::Item kTensorApology[] = {
     end(),

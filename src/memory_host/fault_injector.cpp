@@ -25,6 +25,24 @@ bool FaultInjector::enter(Op op, const std::string& name, std::size_t bytes) {
   return fail_at_[k] != 0 && counts_[k] == fail_at_[k];
 }
 
+void FaultInjector::reset_faults() {
+  stopped = false;
+  trace.clear();
+  keep_trace = true;
+  on_event_ = nullptr;
+  for (int k = 0; k < kOps; ++k) {
+    counts_[k] = 0;
+    fail_at_[k] = 0;
+    fail_error_[k] = 0;
+  }
+  calls_ = 0;
+  stop_at_ = 0;
+  waits_ = 0;
+  event_wait_ = 0;
+  event_call_ = 0;
+  event_ = ConsoleEvent::ControlC;
+}
+
 void FaultInjector::wait() {
   ++waits_;
   if (event_wait_ != 0 && waits_ == event_wait_ && on_event_ != nullptr) on_event_(event_);

@@ -67,6 +67,8 @@ class FaultInjector {
   bool enter(Op op, const std::string& name, std::size_t bytes = 0);
   // A wait for the user: an event due at it arrives.
   void wait();
+  // No fault set, nothing counted or traced, as in a new host.
+  void reset_faults();
   // The error number the failing call of this kind stands for.
   int error_of(Op op) const { return fail_error_[static_cast<int>(op)]; }
   // Ends the run as a kill does.

@@ -28,6 +28,23 @@ std::optional<std::string> MemoryPlatform::content(const std::string& name) cons
   return it->second.content;
 }
 
+void MemoryPlatform::reset() {
+  input.clear();
+  files.clear();
+  folder_writable = true;
+  input_lines = false;
+  input_seekable = false;
+  command_reads = nullptr;
+  out.clear();
+  err.clear();
+  status.reset();
+  ended_by.reset();
+  commands.clear();
+  open_.clear();
+  input_at_ = 0;
+  reset_faults();
+}
+
 void MemoryPlatform::stop_dead() {
   stopped = true;
   status = 128 + 9;  // as a shell shows a process killed by SIGKILL

@@ -68,6 +68,10 @@ class MemoryPlatform final : public Platform, public FaultInjector {
   // The content of a file, or nullopt when it does not exist.
   std::optional<std::string> content(const std::string& name) const;
 
+  // Makes the host what a new one is, no fault set, keeping the memory its
+  // strings and tables hold: a fuzzer runs one input after another on one host.
+  void reset();
+
   // --- The interface.
   Handle standard_input() override { return 0; }
   Handle standard_output() override { return 1; }

@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "platform/posix_charset.h"
-#include "platform/posix_files.h"
-#include "platform/posix_process.h"
 #include "platform/system.h"
+#include "posix_charset.h"
+#include "posix_files.h"
+#include "posix_process.h"
 
 namespace platform {
 

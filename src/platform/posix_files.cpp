@@ -1,6 +1,6 @@
 // The POSIX host's files part: opening a file by name, the saves, the cut
 // after the last line, the close.
-#include "platform/posix_files.h"
+#include "posix_files.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -18,7 +18,7 @@
 #include <cstring>
 
 #include "platform/open_error.h"
-#include "platform/posix_signals.h"
+#include "posix_signals.h"
 
 namespace platform::posix {
 

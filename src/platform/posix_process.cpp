@@ -22,7 +22,7 @@
 // stops the program with it, and goes on when the program is continued;
 // where the program cannot stop (an orphaned group), the command goes on. The
 // program takes only its own terminal's hang-up as a closed window.
-#include "platform/posix_process.h"
+#include "posix_process.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -40,8 +40,8 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "platform/posix_files.h"
-#include "platform/posix_signals.h"
+#include "posix_files.h"
+#include "posix_signals.h"
 
 namespace platform::posix {
 
