@@ -133,7 +133,7 @@ class PosixPlatform final : public Platform {
     return input_unpositionable_ == 1;
   }
 
-  int utf8_terminal_ = -1;          // not yet decided
+  int utf8_terminal_ = -1;         // not yet decided
   int input_unpositionable_ = -1;  // not yet decided
 };
 
