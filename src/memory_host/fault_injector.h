@@ -1,5 +1,6 @@
 // The memory host's fault injector. Faults are injected as SQLite tests its
-// I/O: the Nth call of one kind (open, read, write, truncate, rename, close)
+// I/O: the Nth call of one kind (open, read, write, truncate, sync, rename,
+// close)
 // fails with a chosen error; the run stops dead before its Nth call of any
 // kind, as a kill would, leaving the files as they are at that instant; a
 // console event arrives at the Nth wait (a read of standard input, or a
@@ -21,10 +22,10 @@ namespace platform {
 class FaultInjector {
  public:
   // The kinds of call that can be made to fail. Opening the new file of a
-  // replacement counts as an open, putting it in place as a rename, and
+  // save counts as an open, putting it in place as a rename, and
   // dropping it as a close.
-  enum class Op { Open, Read, Write, Truncate, Rename, Close, Command, Exit };
-  static constexpr int kOps = 8;
+  enum class Op { Open, Read, Write, Truncate, Sync, Rename, Close, Command, Exit };
+  static constexpr int kOps = 9;
 
   // What one platform call did: its kind and, for files, the name.
   struct Call {

@@ -17,6 +17,11 @@ const std::string kNoName;
 
 }  // namespace
 
+int MemoryPlatform::open_handles() const {
+  return static_cast<int>(
+      std::count_if(open_.begin(), open_.end(), [](const Open& o) { return o.live; }));
+}
+
 std::optional<std::string> MemoryPlatform::content(const std::string& name) const {
   auto it = files.find(name);
   if (it == files.end()) return std::nullopt;
@@ -132,14 +137,16 @@ bool MemoryPlatform::write_all(Handle h, const char* bytes, std::size_t n) {
   return true;
 }
 
-bool MemoryPlatform::begin_replacement(Handle connected, const char* name, Replacement& out) {
+bool MemoryPlatform::begin_save(Handle connected, const char* name, Save& out) {
   const std::string key(name);
-  const std::string fresh = replacement_name(key);
+  const std::string fresh = save_name(key);
   if (enter(Op::Open, fresh)) return false;
   auto it = files.find(key);
-  if (it == files.end() || it->second.kind != Kind::Regular || !folder_writable) {
-    // A device is written in place; so is a file in a folder where nothing
-    // can be created beside it.
+  if (it == files.end() || it->second.kind != Kind::Regular || it->second.saved_in_place ||
+      !folder_writable) {
+    // A device is written in place; so is a file a new one would not keep
+    // as it was set up, and one in a folder where nothing can be created
+    // beside it.
     out = {connected, true};
     return true;
   }
@@ -149,13 +156,21 @@ bool MemoryPlatform::begin_replacement(Handle connected, const char* name, Repla
   return true;
 }
 
-bool MemoryPlatform::commit_replacement(const Replacement& replacement, const char* name) {
+bool MemoryPlatform::sync(Handle h) {
+  if (enter(Op::Sync, handle_name(h))) return false;
+  return h >= 3 && open_[h - 3].live;
+}
+
+bool MemoryPlatform::commit_save(const Save& save, const char* name) {
   const std::string key(name);
-  const std::string fresh = replacement_name(key);
+  const std::string fresh = save_name(key);
   const bool failed = enter(Op::Rename, key);
-  if (replacement.handle >= 3) open_[replacement.handle - 3].live = false;
+  if (save.handle >= 3) open_[save.handle - 3].live = false;
+  // As some systems do, no file takes the place of one still open.
+  const bool still_open = std::any_of(open_.begin(), open_.end(),
+                                      [&](const Open& o) { return o.live && o.name == key; });
   auto it = files.find(fresh);
-  if (failed || it == files.end()) {
+  if (failed || still_open || it == files.end()) {
     if (it != files.end()) files.erase(it);
     return false;
   }
@@ -165,9 +180,9 @@ bool MemoryPlatform::commit_replacement(const Replacement& replacement, const ch
   return true;
 }
 
-void MemoryPlatform::discard_replacement(const Replacement& replacement) {
-  if (replacement.in_place || replacement.handle < 3) return;
-  Open& o = open_[replacement.handle - 3];
+void MemoryPlatform::discard_save(const Save& save) {
+  if (save.in_place || save.handle < 3) return;
+  Open& o = open_[save.handle - 3];
   enter(Op::Close, o.name);
   o.live = false;
   files.erase(o.name);
@@ -189,6 +204,10 @@ void MemoryPlatform::close(Handle h) {
   if (h == kNoHandle) return;
   enter(Op::Close, handle_name(h));
   if (h >= 3 && static_cast<std::size_t>(h - 3) < open_.size()) open_[h - 3].live = false;
+}
+
+void MemoryPlatform::return_unread_input(std::size_t unread_input) {
+  if (input_seekable && unread_input <= input_at_) input_at_ -= unread_input;
 }
 
 void MemoryPlatform::exit_process(std::uint32_t code) {

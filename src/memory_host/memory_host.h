@@ -38,6 +38,9 @@ class MemoryPlatform final : public Platform, public FaultInjector {
     std::string content;
     Kind kind = Kind::Regular;
     bool read_only = false;  // opened for reading only; writing it is refused
+    // What the user set up on it (links, owner, access lists) a new file
+    // would not keep: it is saved in place.
+    bool saved_in_place = false;
   };
 
   // --- The world before the run.
@@ -60,6 +63,8 @@ class MemoryPlatform final : public Platform, public FaultInjector {
   std::optional<std::uint32_t> status;   // exit status of a run that ended
   std::optional<ConsoleEvent> ended_by;  // the event that ended it
   std::vector<std::string> commands;     // lines handed to the interpreter
+  // Connections and new files still open.
+  int open_handles() const;
   // The content of a file, or nullopt when it does not exist.
   std::optional<std::string> content(const std::string& name) const;
 
@@ -74,18 +79,20 @@ class MemoryPlatform final : public Platform, public FaultInjector {
   OpenResult open_file(const char* name) override;
   long read(Handle h, char* buffer, std::size_t n) override;
   bool write_all(Handle h, const char* bytes, std::size_t n) override;
-  bool begin_replacement(Handle connected, const char* name, Replacement& out) override;
-  bool commit_replacement(const Replacement& replacement, const char* name) override;
-  void discard_replacement(const Replacement& replacement) override;
+  bool begin_save(Handle connected, const char* name, Save& out) override;
+  bool sync(Handle h) override;
+  bool commit_save(const Save& save, const char* name) override;
+  void discard_save(const Save& save) override;
   bool truncate_here(Handle h) override;
   void close(Handle h) override;
+  void return_unread_input(std::size_t unread_input) override;
   [[noreturn]] void exit_process(std::uint32_t status) override;
   void install_console_handler(void (*on_event)(ConsoleEvent)) override { on_event_ = on_event; }
   [[noreturn]] void end_for_event(ConsoleEvent event) override;
   bool run_command(const char* line, std::size_t unread_input) override;
 
-  // The name under which a replacement's new file sits beside `name`.
-  static std::string replacement_name(const std::string& name) { return name + ".new~"; }
+  // The name under which a save's new file sits beside `name`.
+  static std::string save_name(const std::string& name) { return name + ".new~"; }
 
  private:
   struct Open {

@@ -59,6 +59,8 @@ class PosixPlatform final : public Platform {
   OpenResult open_file(const char* name) override { return posix::open_file(name); }
 
   long read(Handle h, char* buffer, std::size_t n) override {
+    // A byte at a time from a pipe; a terminal gives a line a read anyway.
+    if (h == STDIN_FILENO && n > 1 && input_unpositionable()) n = 1;
     while (true) {
       const ssize_t got = ::read(fd(h), buffer, n);
       if (got > 0) return static_cast<long>(got);
@@ -85,17 +87,20 @@ class PosixPlatform final : public Platform {
     return true;
   }
 
-  bool begin_replacement(Handle connected, const char* name, Replacement& out) override {
-    return posix::begin_replacement(connected, name, out);
+  bool begin_save(Handle connected, const char* name, Save& out) override {
+    return posix::begin_save(connected, name, out);
   }
-  bool commit_replacement(const Replacement& replacement, const char* name) override {
-    return posix::commit_replacement(replacement, name);
+  bool sync(Handle h) override { return posix::sync(h); }
+  bool commit_save(const Save& save, const char* name) override {
+    return posix::commit_save(save, name);
   }
-  void discard_replacement(const Replacement& replacement) override {
-    posix::discard_replacement(replacement);
-  }
+  void discard_save(const Save& save) override { posix::discard_save(save); }
   bool truncate_here(Handle h) override { return posix::truncate_here(h); }
   void close(Handle h) override { posix::close(h); }
+
+  void return_unread_input(std::size_t unread_input) override {
+    if (unread_input > 0) lseek(STDIN_FILENO, -static_cast<off_t>(unread_input), SEEK_CUR);
+  }
 
   [[noreturn]] void exit_process(std::uint32_t status) override {
     _exit(static_cast<int>(status & 0xFFu));
@@ -118,7 +123,18 @@ class PosixPlatform final : public Platform {
     return utf8_terminal_ == 1;
   }
 
-  int utf8_terminal_ = -1;  // not yet decided
+  // Standard input cannot be positioned and is no terminal (a pipe, a
+  // socket): decided at the first read.
+  bool input_unpositionable() {
+    if (input_unpositionable_ < 0) {
+      input_unpositionable_ =
+          lseek(STDIN_FILENO, 0, SEEK_CUR) < 0 && errno == ESPIPE && isatty(STDIN_FILENO) != 1;
+    }
+    return input_unpositionable_ == 1;
+  }
+
+  int utf8_terminal_ = -1;         // not yet decided
+  int input_unpositionable_ = -1;  // not yet decided
 };
 
 }  // namespace

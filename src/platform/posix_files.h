@@ -18,14 +18,15 @@ inline constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY;
 int open_retrying(const char* name, int flags, mode_t mode = 0);
 
 OpenResult open_file(const char* name);
-bool begin_replacement(Handle connected, const char* name, Replacement& out);
-bool commit_replacement(const Replacement& replacement, const char* name);
-void discard_replacement(const Replacement& replacement);
+bool begin_save(Handle connected, const char* name, Save& out);
+bool sync(Handle h);
+bool commit_save(const Save& save, const char* name);
+void discard_save(const Save& save);
 bool truncate_here(Handle h);
 void close(Handle h);
 
 // Drops the new files of the saves under way; an event's end calls it.
 // Async-signal-safe.
-void drop_pending_replacements();
+void drop_pending_saves();
 
 }  // namespace platform::posix

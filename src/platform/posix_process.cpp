@@ -8,16 +8,20 @@
 // and status 131 for SIGQUIT, without the core file its default action would
 // leave in the user's directory. An event the program was started with
 // ignored (nohup, a background job of a shell without job control) stays
-// ignored, for the program and for the commands it runs.
+// ignored, for the program and for the commands it runs. SIGTERM (kill,
+// timeout, a shutdown) is no console event: it ends the command's group,
+// drops the save under way and the program dies by it, without a report.
 //
 // A command typed at the pause runs as a shell runs a job: in a process group
 // of its own, which is the terminal's foreground group while it runs when the
 // program has the terminal; afterwards the program takes the terminal back
 // with its settings. The group's first process stands for the program: it
 // passes on to the program the events the terminal sends the group, and the
-// program ends the whole group and itself. A command the job-control
-// signals stop (Ctrl+Z, or the terminal refused to a background group) stops
-// the program with it, and goes on when the program is continued.
+// program ends the whole group and itself. A command that stops (Ctrl+Z,
+// the terminal refused to a background group, or a stop it sent itself)
+// stops the program with it, and goes on when the program is continued;
+// where the program cannot stop (an orphaned group), the command goes on. The
+// program takes only its own terminal's hang-up as a closed window.
 #include "posix_process.h"
 
 #include <errno.h>
@@ -49,8 +53,8 @@ void (*g_on_event)(ConsoleEvent) = nullptr;
 
 // The signals whose dispositions the program may change, as they were when it
 // started; a command at the pause gets them back, with the signal mask.
-constexpr int kKeptSignals[] = {SIGINT,  SIGQUIT, SIGHUP,  SIGPIPE, SIGXFSZ,
-                                SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
+constexpr int kKeptSignals[] = {SIGINT,  SIGQUIT, SIGHUP,  SIGTERM, SIGPIPE,
+                                SIGXFSZ, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
 struct sigaction g_initial_actions[std::size(kKeptSignals)];
 sigset_t g_initial_mask;
 
@@ -124,10 +128,30 @@ bool terminal(int descriptor) {
   return tcgetattr(descriptor, &modes) == 0 || errno == EIO;
 }
 
+// The death a terminated program dies: by SIGTERM, its default action.
+[[noreturn]] void die_by(int sig) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(sig, &fallback, nullptr);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, sig);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
 void on_signal(int sig) {
   const pid_t command = g_command;
   if (command != 0) kill(command, SIGKILL);
   take_back_terminal();
+  if (sig == SIGTERM) {
+    // Terminated (kill, timeout, a shutdown): no report; the save under
+    // way is dropped, the command's group has been ended.
+    drop_pending_saves();
+    die_by(SIGTERM);
+  }
   ConsoleEvent event = sig == SIGINT    ? ConsoleEvent::ControlC
                        : sig == SIGQUIT ? ConsoleEvent::ControlBreak
                                         : ConsoleEvent::WindowClose;
@@ -193,16 +217,19 @@ void on_continue(int) {
 
 // The command's group was stopped by `sig`: the program takes the terminal
 // back and stops too, with its own process group (the job the user's shell
-// sees, the program's parent in it when a script ran the program); when it is
-// continued it gives
-// the terminal back if it is the terminal's foreground again, and continues
-// the group. Where the program is not stopped (its group is orphaned, and the
-// system drops the signal), the command's group is treated as the system
-// treats an orphaned stopped group: hung up and continued.
+// sees, the program's parent in it when a script ran the program), by the
+// same signal, or by SIGTSTP for any other stop (the command stopped itself,
+// `kill -STOP 0`): every stop is handled as Ctrl+Z is. When it is continued
+// it gives the terminal back if it is the terminal's foreground again, and
+// continues the group. Where the program cannot stop (its group is orphaned,
+// as when a window was started on the program, and the system drops the
+// signal), the command goes on with the terminal as before; one stopped for
+// the terminal it can never have is ended.
 void on_command_stopped(pid_t leader, int sig, int tty) {
   struct termios command_modes;
   const bool had_terminal = g_terminal >= 0 && tcgetattr(tty, &command_modes) == 0;
   take_back_terminal();
+  const int stop = sig == SIGTTIN || sig == SIGTTOU ? sig : SIGTSTP;
   struct sigaction seen {
   }, before{};
   seen.sa_handler = on_continue;
@@ -210,15 +237,16 @@ void on_command_stopped(pid_t leader, int sig, int tty) {
   sigaction(SIGCONT, &seen, &before);
   g_continued = 0;
   struct sigaction current {};
-  sigaction(sig, nullptr, &current);
-  if (current.sa_handler == SIG_DFL) kill(0, sig);
+  sigaction(stop, nullptr, &current);
+  if (current.sa_handler == SIG_DFL) kill(0, stop);
   sigaction(SIGCONT, &before, nullptr);
-  if (g_continued == 0) {
-    kill(-leader, SIGHUP);
-    kill(-leader, SIGCONT);
+  if (g_continued == 0 && !had_terminal && stop != SIGTSTP) {
+    kill(-leader, SIGKILL);
     return;
   }
-  if (tty >= 0 && tcgetpgrp(tty) == getpgrp() && tcgetattr(tty, &g_program_modes) == 0) {
+  const bool give_back = g_continued != 0 || had_terminal;
+  if (give_back && tty >= 0 && tcgetpgrp(tty) == getpgrp() &&
+      tcgetattr(tty, &g_program_modes) == 0) {
     TerminalAccess access;
     if (had_terminal) tcsetattr(tty, TCSADRAIN, &command_modes);
     tcsetpgrp(tty, leader);
@@ -274,19 +302,9 @@ void install_console_handler(void (*on_event)(ConsoleEvent)) {
 [[noreturn]] void end_for_event(ConsoleEvent event) {
   // No new file is put in place; one the run-time has not reached yet (its
   // save was just starting or ending) is dropped here.
-  drop_pending_replacements();
+  drop_pending_saves();
   if (event == ConsoleEvent::ControlBreak) _exit(128 + SIGQUIT);
-  int sig = event == ConsoleEvent::ControlC ? SIGINT : SIGHUP;
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(sig, &fallback, nullptr);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, sig);
-  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  raise(sig);
-  _exit(128 + sig);
+  die_by(event == ConsoleEvent::ControlC ? SIGINT : SIGHUP);
 }
 
 bool run_command(const char* line, std::size_t unread_input) {
@@ -325,12 +343,9 @@ bool run_command(const char* line, std::size_t unread_input) {
       break;
     }
     if (!WIFSTOPPED(status)) break;
-    const int sig = WSTOPSIG(status);
-    if (sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU) {
-      sigprocmask(SIG_BLOCK, &block, nullptr);
-      on_command_stopped(leader, sig, tty);
-      sigprocmask(SIG_SETMASK, &saved, nullptr);
-    }
+    sigprocmask(SIG_BLOCK, &block, nullptr);
+    on_command_stopped(leader, WSTOPSIG(status), tty);
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
   }
 
   sigprocmask(SIG_BLOCK, &block, nullptr);

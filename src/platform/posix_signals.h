@@ -8,9 +8,10 @@
 
 namespace platform::posix {
 
-// The signals that are console events: Ctrl+C, Ctrl+\ (Ctrl+Break) and a
-// closed terminal.
-inline constexpr int kEventSignals[] = {SIGINT, SIGQUIT, SIGHUP};
+// The signals that end a run: the console events Ctrl+C, Ctrl+\ (Ctrl+Break)
+// and a closed terminal, and SIGTERM (kill, timeout, a shutdown), which ends
+// it without a report.
+inline constexpr int kEventSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 
 // Runs with the signals held back (blocked). With SIGTTOU held, a process
 // that is not in the terminal's foreground may change the terminal's
@@ -34,7 +35,7 @@ class SignalsHeld {
 
 class EventsHeld final : public SignalsHeld {
  public:
-  EventsHeld() : SignalsHeld{SIGINT, SIGQUIT, SIGHUP} {}
+  EventsHeld() : SignalsHeld{SIGINT, SIGQUIT, SIGHUP, SIGTERM} {}
 };
 
 }  // namespace platform::posix

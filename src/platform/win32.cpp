@@ -12,7 +12,9 @@
 // Meanwhile the program's thread is held at its next call into this layer, so
 // it can neither write after the report nor end the process with a status of
 // its own. A program started with Ctrl+C ignored keeps it ignored, as the
-// convention is; the other events still come.
+// convention is; the other events still come. A log-off or a shut-down ends
+// the run as a terminated program: the command's job ended, the save under
+// way dropped, no report, C000013A.
 //
 // A command typed at the pause runs in a job object of its own: a console
 // event ends the job, and so everything the command started; when the command
@@ -85,8 +87,11 @@ void unlock_command() {
   ReleaseSRWLockExclusive(&g_command_lock);
 }
 
+void drop_pending_saves();
+
 BOOL WINAPI on_control(DWORD type) {
-  ConsoleEvent event;
+  ConsoleEvent event = ConsoleEvent::WindowClose;
+  const bool ending_session = type == CTRL_LOGOFF_EVENT || type == CTRL_SHUTDOWN_EVENT;
   switch (type) {
     case CTRL_C_EVENT:
       event = ConsoleEvent::ControlC;
@@ -97,8 +102,11 @@ BOOL WINAPI on_control(DWORD type) {
     case CTRL_CLOSE_EVENT:
       event = ConsoleEvent::WindowClose;
       break;
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      break;
     default:
-      return FALSE;  // log-off and shut-down: the system's default
+      return FALSE;
   }
   LONG self = static_cast<LONG>(GetCurrentThreadId());
   if (InterlockedCompareExchange(&g_event_thread, self, 0) != 0) {
@@ -110,6 +118,12 @@ BOOL WINAPI on_control(DWORD type) {
   HANDLE command = g_command_process;
   if (job == nullptr || !TerminateJobObject(job, kInterruptedStatus)) {
     if (command != nullptr) TerminateProcess(command, kInterruptedStatus);
+  }
+  // The session ends (log-off, shut-down): as a terminated program, without
+  // a report, the save under way dropped.
+  if (ending_session) {
+    drop_pending_saves();
+    end_process_for_event();
   }
   if (g_on_event != nullptr) g_on_event(event);
   end_process_for_event();
@@ -203,7 +217,7 @@ Paired* paired(HANDLE connected) {
   return nullptr;
 }
 
-// The new files of the replacements under way, by handle.
+// The new files of the saves under way, by handle.
 struct Pending {
   HANDLE handle = nullptr;
   char path[MAX_PATH + 16] = {};
@@ -215,6 +229,25 @@ Pending* pending(HANDLE h) {
     if (p.handle == h) return &p;
   }
   return nullptr;
+}
+
+void drop_pending_saves() {
+  for (Pending& p : g_pending) {
+    if (p.handle == nullptr) continue;
+    CloseHandle(p.handle);
+    DeleteFileA(p.path);
+    p.handle = nullptr;
+  }
+}
+
+// Nothing holds the file open without sharing its deletion: a new file can
+// take its place.
+bool replaceable(const char* name) {
+  HANDLE probe = CreateFileA(name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(probe);
+  return true;
 }
 
 // A standard handle missing at the start, or one that is no handle of this
@@ -256,7 +289,7 @@ class WindowsPlatform final : public Platform {
       result.error = OpenError::NameError;
       return result;
     }
-    // Shared for deleting too, so that a replacement can take the file's place
+    // Shared for deleting too, so that a save's new file can take the file's place
     // while it is open.
     constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, kShare, nullptr, OPEN_ALWAYS,
@@ -264,7 +297,7 @@ class WindowsPlatform final : public Platform {
     if (h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_PIPE) {
       // A named pipe is opened for reading only: opened for writing too, the
       // program would be a writer of its own and its reads would never meet
-      // the end. The first write opens it for writing (begin_replacement).
+      // the end. The first write opens it for writing (begin_save).
       HANDLE reader = CreateFileA(name, GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
       const DWORD error = GetLastError();
@@ -307,6 +340,9 @@ class WindowsPlatform final : public Platform {
     hold_if_ending();
     HANDLE file = win(h);
     DWORD want = n > 0x10000u ? 0x10000u : static_cast<DWORD>(n);
+    // A byte at a time from a pipe, never beyond the line being read: what
+    // follows may be the input of a command at the pause (set /p).
+    if (file == GetStdHandle(STD_INPUT_HANDLE) && GetFileType(file) == FILE_TYPE_PIPE) want = 1;
     while (true) {
       DWORD got = 0;
       SetLastError(ERROR_SUCCESS);
@@ -362,6 +398,14 @@ class WindowsPlatform final : public Platform {
       *p = {};
     }
     CloseHandle(win(h));
+  }
+
+  void return_unread_input(std::size_t unread_input) override {
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (unread_input == 0 || GetFileType(input) != FILE_TYPE_DISK) return;
+    LARGE_INTEGER back;
+    back.QuadPart = -static_cast<LONGLONG>(unread_input);
+    SetFilePointerEx(input, back, nullptr, FILE_CURRENT);
   }
 
   [[noreturn]] void exit_process(std::uint32_t status) override {
@@ -460,7 +504,7 @@ class WindowsPlatform final : public Platform {
     return handed_over;
   }
 
-  bool begin_replacement(Handle connected, const char* name, Replacement& out) override {
+  bool begin_save(Handle connected, const char* name, Save& out) override {
     hold_if_ending();
     out = {connected, true};
     const DWORD type = GetFileType(win(connected));
@@ -477,6 +521,12 @@ class WindowsPlatform final : public Platform {
     }
     // Consoles and devices are written in place.
     if (type != FILE_TYPE_DISK) return true;
+    // The rule of the saves: a new file takes the file's place only where
+    // the file can be replaced. Another program holding it open without
+    // sharing its deletion (a viewer, an editor) keeps a rename from
+    // replacing it: it is written in place, through the connection, which
+    // shares reading and writing as the holder allows.
+    if (!replaceable(name)) return true;
     Pending* slot = pending(nullptr);
     if (slot == nullptr) return true;
     const char* slash = std::strrchr(name, '\\');
@@ -499,8 +549,15 @@ class WindowsPlatform final : public Platform {
     }
     while (n > 0) slot->path[at++] = digits[--n];
     slot->path[at] = '\0';
+    // The new file has the file's attributes from the start (hidden, system),
+    // also where the replacement keeps only its own.
+    const DWORD had = GetFileAttributesA(name);
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes =
+        had != INVALID_FILE_ATTRIBUTES && (had & kKept) != 0 ? had & kKept : FILE_ATTRIBUTE_NORMAL;
     HANDLE fresh = CreateFileA(slot->path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+                               attributes, nullptr);
     // Where nothing can be created beside the file, it is written in place.
     if (fresh == INVALID_HANDLE_VALUE) return true;
     slot->handle = fresh;
@@ -508,22 +565,35 @@ class WindowsPlatform final : public Platform {
     return true;
   }
 
-  bool commit_replacement(const Replacement& replacement, const char* name) override {
+  bool sync(Handle h) override {
     hold_if_ending();
-    Pending* slot = pending(win(replacement.handle));
+    HANDLE file = win(h);
+    if (GetFileType(file) != FILE_TYPE_DISK) return true;
+    return FlushFileBuffers(file) != 0;
+  }
+
+  bool commit_save(const Save& save, const char* name) override {
+    hold_if_ending();
+    Pending* slot = pending(win(save.handle));
     if (slot == nullptr) return false;
     HANDLE fresh = slot->handle;
     slot->handle = nullptr;
-    bool ok = FlushFileBuffers(fresh) != 0;
     CloseHandle(fresh);
-    if (ok)
-      ok = MoveFileExA(slot->path, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    // ReplaceFile keeps the replaced file's attributes (hidden, archive),
+    // its security and its creation time. It is given full paths, which
+    // some of its implementations need.
+    char replaced[MAX_PATH], replacement[MAX_PATH];
+    const DWORD a = GetFullPathNameA(name, MAX_PATH, replaced, nullptr);
+    const DWORD b = GetFullPathNameA(slot->path, MAX_PATH, replacement, nullptr);
+    const bool ok = a > 0 && a < MAX_PATH && b > 0 && b < MAX_PATH &&
+                    ReplaceFileA(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                 nullptr, nullptr) != 0;
     if (!ok) DeleteFileA(slot->path);
     return ok;
   }
 
-  void discard_replacement(const Replacement& replacement) override {
-    Pending* slot = pending(win(replacement.handle));
+  void discard_save(const Save& save) override {
+    Pending* slot = pending(win(save.handle));
     if (slot == nullptr) return;
     HANDLE fresh = slot->handle;
     slot->handle = nullptr;

@@ -20,8 +20,7 @@ void start(platform::Platform& host) {
     u->handle = platform::kNoHandle;
     u->read_only = false;
     u->writing = false;
-    u->truncated = false;
-    u->replacement = {};
+    u->save = {};
     u->name[0] = '\0';
     u->stream.handle = platform::kNoHandle;
     u->lines.reset(nullptr);
@@ -43,6 +42,9 @@ platform::Platform& host() {
 }
 
 void end_run(std::uint32_t status) {
+  // Standard input, where it can be positioned, is left at the first byte
+  // the run has not consumed: what follows is for whoever reads it next.
+  if (g_run.keyboard_connected) g_run.host->return_unread_input(g_run.keyboard.buffered());
   g_run.host->exit_process(status);
   std::abort();  // a host's end never returns
 }

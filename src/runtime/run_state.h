@@ -25,9 +25,8 @@ struct FileUnit {
   int unit = 0;
   platform::Handle handle = platform::kNoHandle;
   bool read_only = false;
-  bool writing = false;  // the first line written has started the replacement
-  bool truncated = false;
-  platform::Replacement replacement;
+  bool writing = false;  // the first line written has started the save
+  platform::Save save;
   char name[64] = {};
   HostStream stream;
   text::LineSource lines;

@@ -22,24 +22,41 @@ Failure open_failure(platform::OpenError error) {
   }
 }
 
-// Disconnects the unit, if connected; a new file its lines went to takes the
-// file's place (keep_new) or is dropped. False when the new file could not be
-// put in place: the file keeps its earlier content.
+// Disconnects the unit, if connected, and ends its save: kept (keep_new),
+// the lines are synced, a file written in place is cut after the last of
+// them, and a new file takes the file's place; dropped, a new file goes.
+// False when the lines could not be kept: a new file then leaves the file
+// its earlier content.
+//
+// A console event can come at any call here; its handler disconnects the
+// unit again, dropping the save, and never returns. So the unit is marked
+// disconnected only once its connection is closed, and its save ended only
+// once the new file is in place or dropped.
 bool disconnect(FileUnit& u, bool keep_new) {
-  platform::Handle h = u.handle;
-  if (h == platform::kNoHandle) return true;
   platform::Platform& p = host();
-  u.handle = platform::kNoHandle;
-  u.stream.handle = platform::kNoHandle;
-  const bool replacing = u.writing && !u.replacement.in_place;
+  const bool saving = u.writing;
+  bool kept = true;
+  if (u.handle != platform::kNoHandle) {
+    if (saving && keep_new) {
+      if (u.save.in_place) kept = p.truncate_here(u.save.handle);
+      kept = kept && p.sync(u.save.handle);
+    }
+    // The connection goes first: some systems put no file in the place of
+    // one that is still open.
+    p.close(u.handle);
+    u.handle = platform::kNoHandle;
+    u.stream.handle = platform::kNoHandle;
+  }
+  if (!saving) return kept;
+  if (!u.save.in_place) {
+    if (keep_new && kept) {
+      kept = p.commit_save(u.save, u.name);
+    } else {
+      p.discard_save(u.save);
+    }
+  }
   u.writing = false;
-  // The connection goes first: some systems put no file in the place of one
-  // that is still open.
-  p.close(h);
-  if (!replacing) return true;
-  if (keep_new) return p.commit_replacement(u.replacement, u.name);
-  p.discard_replacement(u.replacement);
-  return true;
+  return kept;
 }
 
 }  // namespace
@@ -78,8 +95,7 @@ bool open_unknown(int unit, const char* name, bool failure_branch) {
   u->handle = opened.handle;
   u->read_only = opened.read_only;
   u->writing = false;
-  u->truncated = false;
-  u->replacement = {};
+  u->save = {};
   u->stream.handle = opened.handle;
   u->lines.reset(&u->stream);
   return true;
@@ -110,15 +126,10 @@ void write_bytes(int unit, const char* bytes, std::size_t n) {
   if (u == nullptr || u->handle == platform::kNoHandle) fail(Failure::WriteError, unit);
   if (u->read_only) fail(Failure::WriteReadOnly, unit);
   if (!u->writing) {
-    if (!p.begin_replacement(u->handle, u->name, u->replacement)) fail(Failure::WriteError, unit);
+    if (!p.begin_save(u->handle, u->name, u->save)) fail(Failure::WriteError, unit);
     u->writing = true;
   }
-  if (!p.write_all(u->replacement.handle, bytes, n)) fail(Failure::WriteError, unit);
-  // Written in place, the first line ends the file right after it.
-  if (u->replacement.in_place && !u->truncated) {
-    u->truncated = true;
-    if (!p.truncate_here(u->replacement.handle)) fail(Failure::WriteError, unit);
-  }
+  if (!p.write_all(u->save.handle, bytes, n)) fail(Failure::WriteError, unit);
 }
 
 void write_record(int unit, text::Record& record) {

@@ -3,10 +3,13 @@
 // and stay so; a file unit holds a connection to its file from its open to
 // its close. Files are opened by bare name with status "UNKNOWN": an
 // existing file is opened at its start, a missing one created empty, a file
-// that refuses writing opened for reading only. The lines written on a file
-// unit replace the file's content as a whole: they go to a new file beside
-// it that takes the file's place at the close, so the file never holds a
-// mix of old and new lines (devices are written in place).
+// that refuses writing opened for reading only. Saves: the lines written on
+// a file unit replace the file's content as a whole. They go to a new file
+// beside it that takes the file's place at the close, so the file never
+// holds a mix of old and new lines, wherever the new file keeps all the user
+// set up on the old one; elsewhere (devices, hard links, another owner or
+// group, access lists, a shared folder) they are written in place and the
+// file is cut after the last of them (platform.h, begin_save).
 #pragma once
 
 #include <cstddef>

@@ -194,6 +194,7 @@ struct Options {
   bool out_nonblocking = false;  // the program's end of the output pipe
   int out_pipe_size = 0;         // capacity of the output pipe (0: the system's)
   std::vector<int> ignored;      // signals ignored when the program starts
+  std::vector<int> blocked;      // signals blocked (its signal mask) when it starts
   std::optional<rlim_t> file_size_limit;
   bool as_nobody = false;  // as the user "nobody" when the test runs as root
   // The program's arguments (the built program when empty).
@@ -407,9 +408,10 @@ class Program {
       if (err_fd >= 0) dup2(err_fd, 2);
       for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
       for (int sig : options_.ignored) signal(sig, SIG_IGN);
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
+      sigset_t mask;
+      sigemptyset(&mask);
+      for (int sig : options_.blocked) sigaddset(&mask, sig);
+      sigprocmask(SIG_SETMASK, &mask, nullptr);
       if (options_.file_size_limit) {
         rlimit limit{*options_.file_size_limit, *options_.file_size_limit};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
@@ -448,6 +450,15 @@ inline void open_to_nobody(const fs::path& dir) {
   }
   if (chown(dir.c_str(), user.uid, user.gid) != 0) {
   }
+}
+
+// Options for a run in the folder, which first gets these files.
+inline Options in_folder_with(const Folder& dir,
+                              const std::vector<std::pair<std::string, std::string>>& files) {
+  for (const auto& [name, content] : files) write_file(dir / name, content);
+  Options o;
+  o.dir = dir.path();
+  return o;
 }
 
 inline std::string failure(int number, const std::string& message) {
