@@ -2,16 +2,20 @@
 # The packaging leg of CI: builds the packages with the workflow presets and
 # checks what a student gets from them.
 #
-#   cmake --workflow --preset release   (configure, build, test, .deb and .tar.gz)
-#   cmake --workflow --preset windows   (configure, build, .zip)
+#   packaging/dist.sh build-dist        (the three packages and SHA256SUMS)
+#     cmake --workflow --preset release (configure, build, test, .deb and .tar.gz)
+#     cmake --workflow --preset windows (configure, build, .zip)
 #
-# Then, for each package: its contents and metadata; the program it holds,
+# Then, for each package: its contents and metadata; the guide's page in it,
+# rendered from docs/guia.md; the program it holds,
 # run on the stress run (angles N, 30, 45, 60, S; stress tensor N, 2,
 # 10 20 30, 2 3 4, S; Enter at the pause), must write the same bytes as the
 # program of the build (console, answer.txt, Angles.txt, Tensor.txt) and end
 # with status 0 and nothing on standard error. The Linux program must be
 # static; the Windows one a console program that needs only the system's own
-# DLLs, run under Wine from the unpacked .zip.
+# DLLs, run under Wine from the unpacked .zip. Last, the packages are built a
+# second time, later, from a clone of the same commit in another folder, and
+# must be the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -26,6 +30,9 @@ command -v dpkg-deb >/dev/null 2>&1 || packages+=(dpkg)
 command -v readelf >/dev/null 2>&1 || packages+=(binutils)
 command -v unzip >/dev/null 2>&1 || packages+=(unzip)
 command -v lintian >/dev/null 2>&1 || packages+=(lintian)
+command -v pandoc >/dev/null 2>&1 || packages+=(pandoc)
+command -v python3 >/dev/null 2>&1 || packages+=(python3)
+command -v git >/dev/null 2>&1 || packages+=(git)
 command -v x86_64-w64-mingw32-g++-win32 >/dev/null 2>&1 || packages+=(g++-mingw-w64-x86-64)
 if ! command -v wine >/dev/null 2>&1 || ! dpkg -s wine64 >/dev/null 2>&1; then
   packages+=(wine wine64)
@@ -43,17 +50,22 @@ fail() {
 }
 pass() { echo "packaging: ok: $*"; }
 
-# 2. The packages.
-cmake --workflow --preset release
-cmake --workflow --preset windows
+# 2. The packages, with SHA256SUMS beside them.
+first_build=$(date -u +%H:%M:%S)
+packaging/dist.sh build-dist
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-release/CMakeCache.txt)
 arch=$(dpkg --print-architecture)
-deb=build-release/packages/viraxial_${version}-1_${arch}.deb
-tgz=build-release/packages/viraxial-${version}-linux-$(uname -m).tar.gz
-zip=build-windows/packages/viraxial-${version}-windows-x86_64.zip
+deb=build-dist/viraxial_${version}-1_${arch}.deb
+tgz=build-dist/viraxial-${version}-linux-$(uname -m).tar.gz
+zip=build-dist/viraxial-${version}-windows-x86_64.zip
 for p in "$deb" "$tgz" "$zip"; do
   [ -f "$p" ] || { echo "packaging: FAILED: $p was not built" >&2; exit 1; }
 done
+if (cd build-dist && sha256sum --quiet -c SHA256SUMS) && [ "$(wc -l <build-dist/SHA256SUMS)" = 3 ]; then
+  pass "SHA256SUMS holds the three packages' sums"
+else
+  fail "build-dist/SHA256SUMS does not check the three packages"
+fi
 
 # The guide tells students the packages' file names: they must be these.
 for p in "$deb" "$tgz" "$zip"; do
@@ -150,12 +162,35 @@ for program in build/viraxial build-release/viraxial; do
     if is_static "$program"; then pass "$program is linked statically"; else fail "$program is not static"; fi
   fi
 done
+# No build path in the packaged programs: another folder gives the same bytes.
+for program in build-release/viraxial build-windows/viraxial.exe; do
+  if grep -q -a -F "$root" "$program"; then
+    fail "$program holds the build's path $root"
+  else
+    pass "$program holds no build path"
+  fi
+done
+
+# The guide's page, as render.sh writes it: one file, its figure inside.
+tools/guide/render.sh docs/guia.md "$work/guia.html"
+guide_page() { # the page in a package, against the one just rendered
+  local page=$1 what=$2
+  if ! cmp -s "$page" "$work/guia.html"; then
+    fail "$what: guia.html is not docs/guia.md rendered"
+  elif grep -q -e '<img [^>]*src="[^d]' -e '<link ' -e '<script' "$page" ||
+    ! grep -q '<img [^>]*src="data:image/svg+xml' "$page" || ! grep -q 'id="si-algo-sale-mal"' "$page"; then
+    fail "$what: guia.html needs files beside it, lacks its figure or the id of its failure section"
+  else
+    pass "$what: guia.html is the guide, its figure inside ($(wc -c <"$page") B)"
+  fi
+}
 
 # 4. install(): the layout under a prefix.
 cmake --install build-release --prefix "$work/prefix" >/dev/null
 expected_install="bin/viraxial
 share/doc/viraxial/copyright
 share/doc/viraxial/ejes.svg
+share/doc/viraxial/guia.html
 share/doc/viraxial/guia.md
 share/man/man1/viraxial.1.gz"
 if [ "$(cd "$work/prefix" && find . -type f | sed 's|^\./||' | sort)" = "$expected_install" ]; then
@@ -183,6 +218,7 @@ expected_deb="./usr/bin/viraxial
 ./usr/share/doc/viraxial/changelog.Debian.gz
 ./usr/share/doc/viraxial/copyright
 ./usr/share/doc/viraxial/ejes.svg
+./usr/share/doc/viraxial/guia.html
 ./usr/share/doc/viraxial/guia.md
 ./usr/share/lintian/overrides/viraxial
 ./usr/share/man/man1/viraxial.1.gz"
@@ -202,6 +238,7 @@ if is_static "$installed"; then pass ".deb: /usr/bin/viraxial is linked statical
 cmp -s "$work/deb/usr/share/doc/viraxial/guia.md" docs/guia.md || fail ".deb: the guide differs from docs/guia.md"
 cmp -s "$work/deb/usr/share/doc/viraxial/ejes.svg" docs/ejes.svg || fail ".deb: the figure differs from docs/ejes.svg"
 cmp -s "$work/deb/usr/share/doc/viraxial/copyright" LICENSE || fail ".deb: copyright differs from LICENSE"
+guide_page "$work/deb/usr/share/doc/viraxial/guia.html" ".deb"
 stress_run "$work/run-deb" "$installed"
 same_as_build "$work/run-deb" ".deb: /usr/bin/viraxial"
 
@@ -212,6 +249,7 @@ top=viraxial-${version}-linux-$(uname -m)
 expected_tgz="$top/bin/viraxial
 $top/share/doc/viraxial/copyright
 $top/share/doc/viraxial/ejes.svg
+$top/share/doc/viraxial/guia.html
 $top/share/doc/viraxial/guia.md
 $top/share/man/man1/viraxial.1.gz"
 [ "$(tar -tzf "$tgz" | grep -v '/$' | sort)" = "$expected_tgz" ] || fail ".tar.gz: other files than $expected_tgz"
@@ -219,6 +257,7 @@ mkdir "$work/tgz"
 tar -xzf "$tgz" -C "$work/tgz"
 if is_static "$work/tgz/$top/bin/viraxial"; then pass ".tar.gz: bin/viraxial is linked statically"; else fail ".tar.gz: bin/viraxial is not static"; fi
 cmp -s "$work/tgz/$top/share/doc/viraxial/guia.md" docs/guia.md || fail ".tar.gz: the guide differs from docs/guia.md"
+guide_page "$work/tgz/$top/share/doc/viraxial/guia.html" ".tar.gz"
 stress_run "$work/run-tgz" "$work/tgz/$top/bin/viraxial"
 same_as_build "$work/run-tgz" ".tar.gz: bin/viraxial"
 
@@ -228,14 +267,21 @@ unzip -l "$zip"
 top=viraxial-${version}-windows-x86_64
 expected_zip="$top/LICENSE.txt
 $top/ejes.svg
+$top/guia.html
 $top/guia.txt
 $top/viraxial.exe"
 [ "$(unzip -Z1 "$zip" | grep -v '/$' | sort)" = "$expected_zip" ] || fail ".zip: other files than $expected_zip"
 mkdir "$work/zip"
 unzip -q "$zip" -d "$work/zip"
 windows_text() { printf '\357\273\277'; sed 's/$/\r/' "$1"; }
-cmp -s "$work/zip/$top/guia.txt" <(windows_text docs/guia.md) ||
-  fail ".zip: guia.txt is not docs/guia.md with a byte-order mark and CR LF"
+tools/guide/text.sh docs/guia.md "$work/guia.txt"
+cmp -s "$work/zip/$top/guia.txt" <(windows_text "$work/guia.txt") ||
+  fail ".zip: guia.txt is not the guide's plain text with a byte-order mark and CR LF"
+# Plain text for Notepad: no Markdown marks, no link targets, no pipe tables.
+if grep -n -E -e '\*\*' -e '\]\(' -e '^ *\|[-:]+\|' "$work/guia.txt" >"$work/marks"; then
+  fail ".zip: guia.txt keeps Markdown marks: $(head -n 3 "$work/marks" | tr '\n' ' ')"
+fi
+guide_page "$work/zip/$top/guia.html" ".zip"
 cmp -s "$work/zip/$top/LICENSE.txt" <(windows_text LICENSE) ||
   fail ".zip: LICENSE.txt is not LICENSE with a byte-order mark and CR LF"
 cmp -s "$work/zip/$top/ejes.svg" docs/ejes.svg || fail ".zip: the figure differs from docs/ejes.svg"
@@ -258,6 +304,34 @@ if [ ! -f "$wine_prefix/system.reg" ]; then
 fi
 stress_run "$work/run-zip" "$root/windows/wine-run" "$exe"
 same_as_build "$work/run-zip" ".zip: viraxial.exe under Wine"
+
+# 9. The same commit, built again later in another folder: the same bytes.
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  echo "packaging: SKIPPED: the second build of the packages (a clone of the commit) and its comparison: the working tree has uncommitted changes"
+else
+  # The commit's files, without its history: the commit's time as the
+  # packages' time comes in SOURCE_DATE_EPOCH, as from git in the first build.
+  commit=$(git rev-parse HEAD)
+  second=$work/second-build
+  mkdir "$second"
+  git archive "$commit" | tar -x -C "$second"
+  second_build=$(date -u +%H:%M:%S)
+  (cd "$second" && SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct "$commit") \
+    packaging/dist.sh --no-tests build-dist) >"$work/second-build.log" 2>&1 || {
+    tail -n 30 "$work/second-build.log" >&2
+    fail "the second build of the packages"
+  }
+  same=0
+  for p in "$deb" "$tgz" "$zip" build-dist/SHA256SUMS; do
+    if cmp "$p" "$second/$p"; then
+      same=$((same + 1))
+    else
+      fail "${p##*/}: the second build (in $second) is not the same bytes as the first"
+    fi
+  done
+  [ $same = 4 ] && pass "built at $first_build in $root and at $second_build in $second from $commit: the .deb, the .tar.gz, the .zip and SHA256SUMS are the same bytes"
+  cat build-dist/SHA256SUMS
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "packaging: $failures checks failed" >&2

@@ -1,29 +1,77 @@
 # Install rules and packages (CPack).
 #
-#   Linux:   bin/viraxial, share/doc/viraxial/ (the guide, its figure, the
-#            licence) and the manual page; packages: a .deb (installed under
-#            /usr, with Debian's changelog and lintian override) and a .tar.gz.
-#   Windows: viraxial.exe beside the guide, its figure and the licence, as the
-#            student finds them in the .zip; the texts with Windows line ends.
+#   Linux:   bin/viraxial, share/doc/viraxial/ (the guide as a page and in
+#            Markdown, its figure, the licence) and the manual page;
+#            packages: a .deb (installed under /usr, with Debian's changelog
+#            and lintian override) and a .tar.gz.
+#   Windows: viraxial.exe beside the guide (guia.html, and guia.txt for
+#            Notepad), its figure and the licence, as the student finds them
+#            in the .zip; the texts with Windows line ends.
 #
 #   cmake --workflow --preset release    (and --preset windows) builds them;
-#   packaging/ci.sh checks them.
+#   packaging/ci.sh checks them, built twice: the same source gives the same
+#   bytes (see "Reproducible packages" below).
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
+
+# The guide as one self-contained HTML page, rendered from docs/guia.md by
+# pandoc at build time (tools/guide/render.sh); the packages need it, the
+# program and its tests do not.
+find_program(VIRAXIAL_PANDOC pandoc)
+if(VIRAXIAL_PANDOC)
+  set(guide_default ON)
+else()
+  set(guide_default OFF)
+endif()
+option(VIRAXIAL_GUIDE_PAGE "Render the guide to HTML for the packages (needs pandoc)" ${guide_default})
+if(VIRAXIAL_GUIDE_PAGE AND NOT VIRAXIAL_PANDOC)
+  message(FATAL_ERROR "viraxial: the packages' guide is rendered by pandoc (Debian package pandoc), "
+          "which is missing; install it, or configure with -DVIRAXIAL_GUIDE_PAGE=OFF for a build "
+          "without the guide's page")
+endif()
+if(NOT VIRAXIAL_GUIDE_PAGE)
+  message(STATUS "viraxial: the guide's HTML page is not built (no pandoc): the packages would lack it")
+endif()
 
 set(VIRAXIAL_MAINTAINER "viraxial maintainers <maintainers@viraxial.invalid>"
     CACHE STRING "Maintainer named in the packages: a name and an e-mail address in angle brackets")
 
 set(docs ${PROJECT_SOURCE_DIR}/docs)
+set(texts ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+set(guide_tools ${PROJECT_SOURCE_DIR}/tools/guide)
+set(guide_pages)
+if(VIRAXIAL_GUIDE_PAGE)
+  add_custom_command(
+    OUTPUT ${texts}/guia.html
+    COMMAND ${guide_tools}/render.sh ${docs}/guia.md ${texts}/guia.html
+    DEPENDS ${docs}/guia.md ${docs}/ejes.svg ${guide_tools}/render.sh ${guide_tools}/guide.css
+            ${guide_tools}/page.lua
+    COMMENT "Rendering the guide to guia.html"
+    VERBATIM)
+  list(APPEND guide_pages ${texts}/guia.html)
+  if(WIN32)
+    # The plain text for Notepad: pandoc's, then Windows text.
+    add_custom_command(
+      OUTPUT ${texts}/guia.txt
+      COMMAND ${guide_tools}/text.sh ${docs}/guia.md ${texts}/guia-lf.txt
+      COMMAND ${CMAKE_COMMAND} -DSOURCE=${texts}/guia-lf.txt -DDESTINATION=${texts}/guia.txt
+              -P ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake
+      DEPENDS ${docs}/guia.md ${guide_tools}/text.sh ${guide_tools}/plain.lua
+              ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake
+      COMMENT "Writing the guide as plain text, guia.txt"
+      VERBATIM)
+    list(APPEND guide_pages ${texts}/guia.txt)
+  endif()
+  add_custom_target(guide ALL DEPENDS ${guide_pages})
+endif()
+
 if(WIN32)
-  set(texts ${CMAKE_CURRENT_BINARY_DIR}/packaging)
-  viraxial_windows_text(${docs}/guia.md ${texts}/guia.txt)
   viraxial_windows_text(${PROJECT_SOURCE_DIR}/LICENSE ${texts}/LICENSE.txt)
   install(TARGETS viraxial RUNTIME DESTINATION .)
-  install(FILES ${texts}/guia.txt ${texts}/LICENSE.txt ${docs}/ejes.svg DESTINATION .)
+  install(FILES ${guide_pages} ${texts}/LICENSE.txt ${docs}/ejes.svg DESTINATION .)
 else()
   install(TARGETS viraxial RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${docs}/guia.md ${docs}/ejes.svg DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${guide_pages} ${docs}/guia.md ${docs}/ejes.svg DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # Debian keeps a package's licence in /usr/share/doc/PACKAGE/copyright.
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
   # The manual page, and for the .deb alone (packaging/cpack_generator.cmake)
@@ -43,7 +91,6 @@ else()
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME viraxial
           COMPONENT debian EXCLUDE_FROM_ALL)
-  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_generator.cmake)
 endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
@@ -58,12 +105,25 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "rotations (about z, then x', then y''), and reports the transformed\n"
   "components, the invariants or the magnitude, the direction cosines and the\n"
   "angles between the axes, in Spanish, on the console and in answer.txt.\n"
-  "The guide for students, in Spanish: /usr/share/doc/viraxial/guia.md.")
+  "The guide for students, in Spanish: /usr/share/doc/viraxial/guia.html.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_OUTPUT_FILE_PREFIX packages)
 set(CPACK_SOURCE_GENERATOR "")
+
+# Reproducible packages: the same commit gives the same bytes, built in any
+# folder at any time. The programs hold no build path and no time; CPack
+# dates the files with the commit's time (packaging/cpack_generator.cmake)
+# and sorts the .deb; the .tar.gz and the .zip are rewritten sorted
+# (packaging/sorted_archives.cmake).
+find_program(VIRAXIAL_GIT git)
+find_program(VIRAXIAL_PYTHON3 python3)
+set(CPACK_VIRAXIAL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_VIRAXIAL_GIT ${VIRAXIAL_GIT})
+set(CPACK_VIRAXIAL_PYTHON3 ${VIRAXIAL_PYTHON3})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_generator.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/sorted_archives.cmake)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
