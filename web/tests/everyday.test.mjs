@@ -607,7 +607,7 @@ test('print: the whole run from its first line to its end, then the drawings and
     const [w, hgt] = info.stdout.match(/Page size:\s+([\d.]+) x ([\d.]+)/).slice(1).map(Number);
     assert.ok(pages >= 2, `${pages} pages`);
     assert.ok(Math.abs(w - 842) < 2 && Math.abs(hgt - 595) < 2, `A4 across: ${w} x ${hgt} pt`);
-    spawnSync('pdftoppm', ['-png', '-r', '60', file, path.join(h.screenshots, 'web-print')]);
+    spawnSync('pdftoppm', ['-png', '-r', '90', file, path.join(h.screenshots, 'web-print')]);
   }
   await page.emulateMedia({ media: 'screen' });
   assert.deepEqual(session.problems, []);
