@@ -562,7 +562,7 @@ test('offline and installable: after one visit the page loads and runs without n
 });
 
 test('print: the whole run from its first line to its end, then the drawings and tables, on A4 ' +
-     'with the date', async () => {
+     'with the date', async (t) => {
   const native = h.runNative(h.tempDir(), STRESS);
   const session = await h.openPage(browser, { viewport: { width: 1366, height: 768 } });
   const { page } = session;
@@ -601,7 +601,7 @@ test('print: the whole run from its first line to its end, then the drawings and
   await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
   const info = spawnSync('pdfinfo', [file], { encoding: 'utf8' });
   if (info.error) {
-    test.skip?.('pdfinfo (poppler-utils) is not installed');
+    t.skip('pdfinfo and pdftoppm (poppler-utils) are not installed: the PDF is not measured');
   } else {
     const pages = Number(info.stdout.match(/Pages:\s+(\d+)/)[1]);
     const [w, hgt] = info.stdout.match(/Page size:\s+([\d.]+) x ([\d.]+)/).slice(1).map(Number);
