@@ -5,9 +5,9 @@
 # run / cat writing the same bytes (goal <= 0.8), and its peak memory / that
 # of a static trivial C program, the floor (goal <= 1.6). INFO lines give
 # figures without a goal, among them the same program linked dynamically.
-# Uses only bash, cmake, the benchmark programs, /usr/bin/time and cat. The
-# goals inform; a missed goal does not make the script fail, only a build or a
-# run that fails does.
+# Uses only bash, cmake, the benchmark programs, /usr/bin/time, cat, yes,
+# head and date. The goals inform; a missed goal does not make the script
+# fail, only a build or a run that fails does.
 #
 #   bench/run.sh [extra Google Benchmark flags, e.g. --benchmark_repetitions=5]
 set -euo pipefail
@@ -86,6 +86,32 @@ ratio "peak memory: stress-tensor run / static trivial C program" "$run_kb" "$tr
 ratio "  linked dynamically: run / static trivial C program" "$dynamic_run_kb" \
   "$trivial_kb"
 ratio "  cat of the run's output / static trivial C program" "$cat_kb" "$trivial_kb"
+
+# A million wrong answers at the first question, then a whole run: from a
+# file, and through a pipe, which the program reads a byte at a time so that
+# it never reads beyond the line it is reading (the rest may be the input of
+# a command at the pause).
+echo
+echo "A million wrong answers, then a whole run:"
+wrong=$work/wrong-answers.txt
+{
+  yes X | head -n 1000000 || true
+  printf 'N\n30\n45\n60\nS\nN\n1\n10 0 0\nS\n\n'
+} >"$wrong"
+milliseconds() {
+  local start
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  echo $((($(date +%s%N) - start) / 1000000))
+}
+from_file=$(cd "$work" && milliseconds sh -c '"$0" <"$1"' "$build/viraxial" "$wrong")
+from_pipe=$(cd "$work" && milliseconds sh -c 'cat "$1" | "$0"' "$build/viraxial" "$wrong")
+for figure in "from a file:$from_file" "through a pipe (a byte a read):$from_pipe"; do
+  printf -v line 'INFO  %-58s %7d ms  (no goal)' "a million wrong answers ${figure%%:*}" \
+    "${figure##*:}"
+  printf '%s\n' "$line" >>"$log"
+  printf '%s\n' "$line"
+done
 
 echo
 echo "Summary:"

@@ -1,4 +1,4 @@
-// Arbitrary bytes as the lines of a channel, read by the free-form reader.
+// Arbitrary bytes as the lines of a unit, read by the free-form reader.
 #include <cstdio>
 
 #include "freeform_check.h"

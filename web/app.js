@@ -7,8 +7,10 @@
 // developer console): window.viraxialOutput holds the bytes of standard
 // output exactly as the program wrote them, window.viraxialErrors those of
 // standard error, window.viraxialStatus the exit status once the run ended,
-// window.viraxialWaits counts the reads of the keyboard begun so far, and
-// window.viraxialWaiting tells whether the program waits for a line now.
+// window.viraxialWaits counts the reads of the keyboard begun so far,
+// window.viraxialFirstWait holds the instant the first of them began
+// (performance.now()), and window.viraxialWaiting tells whether the program
+// waits for a line now.
 //
 // The panels beside the terminal are the sections of index.html marked
 // data-panel="NAME": window[NAME].create(root, page) makes each in its root,

@@ -11,8 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-# 1. Emscripten, Chromium, node, pandoc (the guide beside the page) and the
-#    build tools, from Debian's packages.
+# 1. Emscripten, Chromium, node, pandoc (the guide beside the page), poppler's
+#    PDF tools (the printed page) and the build tools, from Debian's packages.
 packages=()
 command -v emcc >/dev/null 2>&1 || packages+=(emscripten)
 [ -x /usr/bin/chromium ] || packages+=(chromium)
@@ -23,6 +23,7 @@ command -v ninja >/dev/null 2>&1 || packages+=(ninja-build)
 command -v g++ >/dev/null 2>&1 || packages+=(g++)
 command -v python3 >/dev/null 2>&1 || packages+=(python3)
 command -v pandoc >/dev/null 2>&1 || packages+=(pandoc)
+command -v pdftoppm >/dev/null 2>&1 || packages+=(poppler-utils)
 if [ ${#packages[@]} -gt 0 ]; then
   echo "web: installing ${packages[*]}"
   apt-get update

@@ -30,7 +30,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 generator=()
 [ -f build-windows/CMakeCache.txt ] || generator=(-G Ninja)
 cmake --preset windows "${generator[@]}"
-cmake --build build-windows -j "$jobs" --target viraxial
+cmake --build build-windows -j "$jobs" --target viraxial hold_file
 exe="$root/build-windows/viraxial.exe"
 
 # 3. The end-to-end test programs, native.
@@ -90,6 +90,8 @@ done
 
 # 5. The tests against the Windows executable.
 export VIRAXIAL_RUN="$root/windows/wine-run $exe"
+# A Windows program that holds a file open as a viewer or an editor does.
+export VIRAXIAL_WINDOWS_HOLD_FILE="$root/build-windows/hold_file.exe"
 # ConsoleEvents.* sends SIGINT, SIGQUIT and SIGHUP and expects the POSIX
 # statuses 130, 131 and 129: Wine turns only SIGINT into a console event (and
 # SIGQUIT ends a Wine process with status 0), and Windows ends all three events

@@ -13,7 +13,7 @@
 // Every run must end, within the time bound, with either a normal run (status
 // 0, nothing on standard error, the pause prompt last on standard output and
 // answer.txt written) or a severe failure report whose number is the exit
-// status and whose message is that number's, on one of the four channels.
+// status and whose message is that number's, on one of the four units.
 //
 // Commands typed at the pause must not run. In-process (run_in_memory, what
 // the fuzzer does) the host held in memory records them and runs nothing; as
@@ -34,6 +34,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -46,19 +47,28 @@
 #include <vector>
 
 #include "driver/viraxial.h"
-#include "platform/memory.h"
+#include "memory_host/memory_host.h"
+
+// The harness is no part of the program: the fuzzer sees the program's
+// coverage, not the harness's own (clang's fuzzer builds).
+#if defined(__clang__)
+#define DIALOGUE_CASE_HARNESS __attribute__((no_sanitize("coverage")))
+#else
+#define DIALOGUE_CASE_HARNESS
+#endif
 
 namespace dialogue_case {
 
 inline constexpr std::string_view kSeparator = "@@@\n";
 
+// The three parts, as views into the bytes they were split from.
 struct Parts {
-  std::string input;
-  std::optional<std::string> angles;
-  std::optional<std::string> tensor;
+  std::string_view input;
+  std::optional<std::string_view> angles;
+  std::optional<std::string_view> tensor;
 };
 
-inline Parts split(std::string_view data) {
+DIALOGUE_CASE_HARNESS inline Parts split(std::string_view data) {
   Parts p;
   std::size_t first = data.find(kSeparator);
   if (first == std::string_view::npos) {
@@ -69,11 +79,11 @@ inline Parts split(std::string_view data) {
   std::string_view rest = data.substr(first + kSeparator.size());
   std::size_t second = rest.find(kSeparator);
   if (second == std::string_view::npos) {
-    p.angles = std::string(rest);
+    p.angles = rest;
     return p;
   }
-  p.angles = std::string(rest.substr(0, second));
-  p.tensor = std::string(rest.substr(second + kSeparator.size()));
+  p.angles = rest.substr(0, second);
+  p.tensor = rest.substr(second + kSeparator.size());
   return p;
 }
 
@@ -184,25 +194,40 @@ inline Outcome run(const std::string& program, const Parts& parts,
   return o;
 }
 
-// The same run in-process, on a host held in memory. The status is what a
-// POSIX parent sees (the low 8 bits); a hang is the fuzzer's own timeout.
-inline Outcome run_in_memory(const Parts& parts) {
-  platform::MemoryPlatform host;
+// The same run in-process, on a host held in memory, reset before the run
+// and again once the outcome is taken. The outcome's strings are assigned, so
+// that a host and an outcome used for one input after another keep their
+// memory (the fuzzer's), and what a run allocates is freed within it: more
+// allocations than frees in one input would set libFuzzer looking for a
+// leak each time. The status is what a POSIX parent sees (the low 8 bits); a
+// hang is the fuzzer's own timeout.
+DIALOGUE_CASE_HARNESS inline void run_in_memory(platform::MemoryPlatform& host, const Parts& parts,
+                                                Outcome& o) {
+  host.reset();
   host.keep_trace = false;
-  host.input = parts.input;
-  if (parts.angles) host.files["Angles.txt"] = {*parts.angles};
-  if (parts.tensor) host.files["Tensor.txt"] = {*parts.tensor};
-  Outcome o;
+  host.input.assign(parts.input);
+  if (parts.angles) host.files["Angles.txt"].content.assign(*parts.angles);
+  if (parts.tensor) host.files["Tensor.txt"].content.assign(*parts.tensor);
   o.status = driver::run(host) & 0xFF;
-  o.out = std::move(host.out);
-  o.err = std::move(host.err);
+  o.timed_out = false;
+  o.out.assign(host.out);
+  o.err.assign(host.err);
   auto answer = host.files.find("answer.txt");
   o.answer_written = answer != host.files.end() && !answer->second.content.empty();
+  host.reset();
+}
+
+// The same on a host and an outcome of its own.
+inline Outcome run_in_memory(const Parts& parts) {
+  platform::MemoryPlatform host;
+  Outcome o;
+  run_in_memory(host, parts, o);
   return o;
 }
 
 // What is wrong with the outcome, or nullptr.
-inline const char* judge(const Outcome& o, std::string* detail_text = nullptr) {
+DIALOGUE_CASE_HARNESS inline const char* judge(const Outcome& o,
+                                               std::string* detail_text = nullptr) {
   if (o.timed_out) return "no end within the time bound";
   if (o.status == 0) {
     constexpr std::string_view prompt = "viraxial Pause - Enter command<CR> or <CR> to continue.\n";
@@ -230,17 +255,28 @@ inline const char* judge(const Outcome& o, std::string* detail_text = nullptr) {
       {30, "open failure"},
       {43, "file name specification error"},
   };
-  static constexpr const char* kChannels[] = {
+  static constexpr const char* kUnits[] = {
       ", unit 5, file CONIN$", ", unit 6, file CONOUT$", ", unit 10, file Angles.txt",
       ", unit 10, file Tensor.txt", ", unit 11, file answer.txt"};
-  const std::string line = o.err.substr(0, o.err.find('\n'));
+  // Compared piece by piece: nothing is allocated for an input judged sound.
+  const std::string_view err = o.err;
+  const std::string_view line = err.substr(0, err.find('\n'));
   for (const Report& r : kReports) {
     if (o.status != r.number) continue;
-    const std::string head = "viraxial-rt: severe (" + std::to_string(r.number) + "): " + r.message;
-    for (const char* channel : kChannels) {
-      if (line == head + channel) return nullptr;
+    char head[48];
+    const int n = std::snprintf(head, sizeof head, "viraxial-rt: severe (%d): ", r.number);
+    std::string_view rest = line;
+    if (n > 0 && rest.substr(0, static_cast<std::size_t>(n)) == std::string_view(head, n)) {
+      rest.remove_prefix(static_cast<std::size_t>(n));
+      const std::string_view message = r.message;
+      if (rest.substr(0, message.size()) == message) {
+        rest.remove_prefix(message.size());
+        for (const char* unit : kUnits) {
+          if (rest == unit) return nullptr;
+        }
+      }
     }
-    if (detail_text != nullptr) *detail_text = line;
+    if (detail_text != nullptr) *detail_text = std::string(line);
     return "a failure status without its report";
   }
   if (detail_text != nullptr) *detail_text = o.err.substr(0, 2000);

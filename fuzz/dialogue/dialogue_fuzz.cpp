@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,29 +32,41 @@ constexpr auto make_marks(std::index_sequence<N...>) {
 }
 constexpr auto kMarks = make_marks(std::make_index_sequence<512>{});
 
-void feature(std::string_view text, unsigned salt) {
-  std::uint32_t h = 2166136261u ^ salt;
-  for (unsigned char c : text) h = (h ^ c) * 16777619u;
+// Each feature is the coverage of one of the marks above; the hashing that
+// picks it is the harness's, not the program's (the C++ library's hash,
+// built without coverage; lines found with memchr).
+DIALOGUE_CASE_HARNESS void feature(const char* text, std::size_t size, unsigned salt) {
+  const std::size_t h = std::hash<std::string_view>{}(std::string_view(text, size)) ^ salt;
   kMarks[h % kMarks.size()]();
 }
 
-void features(const dialogue_case::Outcome& o) {
-  std::size_t at = 0;
-  while (at < o.out.size()) {
-    std::size_t end = o.out.find('\n', at);
-    if (end == std::string::npos) end = o.out.size();
-    feature(std::string_view(o.out).substr(at, end - at), 1);
-    at = end + 1;
+DIALOGUE_CASE_HARNESS void features(const dialogue_case::Outcome& o) {
+  const char* at = o.out.data();
+  const char* const end = at + o.out.size();
+  while (at < end) {
+    const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    const char* stop = lf != nullptr ? static_cast<const char*>(lf) : end;
+    feature(at, static_cast<std::size_t>(stop - at), 1);
+    at = stop + 1;
   }
-  feature(std::to_string(o.status), 2);
-  feature(std::string_view(o.err).substr(0, o.err.find('\n')), 3);
+  const char status = static_cast<char>(o.status);
+  feature(&status, 1, 2);
+  const void* lf = std::memchr(o.err.data(), '\n', o.err.size());
+  feature(o.err.data(),
+          lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - o.err.data())
+                        : o.err.size(),
+          3);
 }
 
 }  // namespace
 
+// One host and one outcome for every input: nothing is rebuilt or copied
+// anew for an input but what the run itself writes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static platform::MemoryPlatform host;
+  static dialogue_case::Outcome outcome;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const auto outcome = dialogue_case::run_in_memory(dialogue_case::split(bytes));
+  dialogue_case::run_in_memory(host, dialogue_case::split(bytes), outcome);
   features(outcome);
   std::string detail;
   if (const char* wrong = dialogue_case::judge(outcome, &detail)) {

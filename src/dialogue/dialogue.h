@@ -18,33 +18,12 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "rotation/rotation.h"
-#include "text/statement.h"
 
 namespace dialogue {
 
 void INPUT(float& TETA, float& BETA, float& PSI, float& TETAR, float& BETAR, float& PSIR,
            rotation::Vec3& FVEC, rotation::Mat3& TENS, std::int32_t& ITYPE);
-
-// The pieces INPUT is made of.
-
-// The yes/no question: writes the question, reads one character from the
-// keyboard and classifies it: "S" or "s" is yes, "N" or "n" is no; any other
-// character (a blank, an empty line, "Y", "1") writes the error block and is
-// Wrong, and the caller goes back to its own back-to point.
-enum class Answer { Yes, No, Wrong };
-Answer ask_yes_no(std::span<const text::Item> question);
-
-// The two files, each opened on channel 10 only inside one of these.
-// A failed read closes the channel, writes its apology block and returns
-// false. The quantity read fails that way only up to the type code; a failed
-// component read ends the program. A failed save ends the program.
-bool read_angles(float& TETA, float& BETA, float& PSI);
-void save_angles(const float& TETA, const float& BETA, const float& PSI);
-bool read_quantity(std::int32_t& ITYPE, rotation::Vec3& FVEC, rotation::Mat3& TENS);
-void save_quantity(const std::int32_t& ITYPE, const rotation::Vec3& FVEC,
-                   const rotation::Mat3& TENS);
 
 }  // namespace dialogue

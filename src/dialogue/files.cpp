@@ -1,8 +1,10 @@
 // Angles.txt and Tensor.txt: reading them with the two apology blocks, and
 // saving them in the program's own free-form layout.
+// Layout tables hold one record per line, as input.cpp explains.
+#include "files.h"
+
 #include <cstdint>
 
-#include "dialogue/dialogue.h"
 #include "runtime/statements.h"
 #include "runtime/units.h"
 #include "text/freeform.h"
@@ -27,10 +29,6 @@ constexpr const char* kTensorFile = "Tensor.txt";
 // all end here, and the block says that no file exists.
 constexpr runtime::Branches kToApology{.failure = true, .end = true};
 
-// empty; empty; "         ***LO SIENTO!!***"; empty;
-// "  NO EXISTE UN ARCHIVO QUE CONTENGA LOS ANGULOS DE GIRO";
-// "  DEBE INTRODUCIR LOS ANGULOS REQUERIDOS A TRAVES DEL TECLADO";
-// "    (SE CREARA UN ARCHIVO PARA USO POSTERIOR)"; empty
 // clang-format off
 constexpr text::Item kAnglesApology[] = {
     end(),
@@ -43,10 +41,6 @@ constexpr text::Item kAnglesApology[] = {
 };
 // clang-format on
 
-// empty; empty; "                 ***LO SIENTO!!***"; empty;
-// "    NO EXISTE UN ARCHIVO QUE CONTENGA LA DESCRIPCION DEL TENSOR";
-// "    DEBE INTRODUCIR LAS COMPONENTES DEL TENSOR A TRAVES DEL TECLADO";
-// "    (SE CREARA UN ARCHIVO PARA USO POSTERIOR)"; empty; empty
 // clang-format off
 constexpr text::Item kTensorApology[] = {
     end(),
@@ -60,7 +54,7 @@ constexpr text::Item kTensorApology[] = {
 };
 // clang-format on
 
-// Closing a channel whose open failed does nothing; a file the open has just
+// Closing a unit whose open failed does nothing; a file the open has just
 // created stays on disk, empty.
 bool apologize(std::span<const text::Item> block) {
   runtime::close_unit(kDataFile);

@@ -12,13 +12,15 @@
 #include <span>
 
 #include "dialogue/dialogue.h"
+#include "files.h"
 #include "rotation/model.h"
 #include "rotation/rotation.h"
-#include "runtime/failure.h"
+#include "runtime/routines.h"
 #include "runtime/statements.h"
 #include "runtime/units.h"
 #include "text/freeform.h"
 #include "text/statement.h"
+#include "yesno.h"
 
 namespace dialogue {
 
@@ -49,8 +51,7 @@ Step ask(std::span<const text::Item> question, Step on_yes, Step on_no, Step on_
   return on_wrong;
 }
 
-// empty; "    SON CORRECTOS ESTOS DATOS? (S/N)"; empty
-// (the angle confirmation and the three quantity confirmations)
+// The angle confirmation and the three quantity confirmations.
 // clang-format off
 constexpr text::Item kConfirmation[] = {
     end(),
@@ -61,35 +62,27 @@ constexpr text::Item kConfirmation[] = {
 // ---------------------------------------------------------------------------
 // The angle section.
 
-// empty; " LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO? (S/N)"; empty
 // clang-format off
 constexpr text::Item kAngleSource[] = {
     end(),
     text(" LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO? (S/N)"), end(),
 };
 
-// empty; "   INTRODUZCA EL ANGULO TETA (EN GRADOS)"; empty
 constexpr text::Item kTetaPrompt[] = {
     end(),
     text("   INTRODUZCA EL ANGULO TETA (EN GRADOS)"), end(),
 };
 
-// empty; "   INTRODUZCA EL ANGULO BETA (EN GRADOS)"; empty
 constexpr text::Item kBetaPrompt[] = {
     end(),
     text("   INTRODUZCA EL ANGULO BETA (EN GRADOS)"), end(),
 };
 
-// empty; "   INTRODUZCA EL ANGULO PSI (EN GRADOS)"; empty
 constexpr text::Item kPsiPrompt[] = {
     end(),
     text("   INTRODUZCA EL ANGULO PSI (EN GRADOS)"), end(),
 };
 
-// empty; " LOS ANGULOS INTRODUCIDOS SON:"; empty;
-// "     TETA = ", fixed 6.1, " GRADOS";
-// "     BETA = ", fixed 6.1, " GRADOS";
-// "      PSI = ", fixed 6.1, " GRADOS"; empty
 constexpr text::Item kAngleEcho[] = {
     end(),
     text(" LOS ANGULOS INTRODUCIDOS SON:"), end(),
@@ -162,15 +155,11 @@ void angle_section(float& TETA, float& BETA, float& PSI, float& TETAR, float& BE
 
 // clang-format off
 
-// empty; " SE DEFINIRA EL TENSOR DESDE UN ARCHIVO? (S/N)"; empty
 constexpr text::Item kQuantitySource[] = {
     end(),
     text(" SE DEFINIRA EL TENSOR DESDE UN ARCHIVO? (S/N)"), end(),
 };
 
-// empty; "   INDIQUE EL TIPO DE TENSOR QUE DESEA TRANSFORMAR:"; empty;
-// "      1 = VECTOR DE FUERZAS"; "      2 = TENSOR DE TENSIONES";
-// "      3 = TENSOR DE DEFORMACIONES"; empty
 constexpr text::Item kTypeMenu[] = {
     end(),
     text("   INDIQUE EL TIPO DE TENSOR QUE DESEA TRANSFORMAR:"), end(),
@@ -180,9 +169,6 @@ constexpr text::Item kTypeMenu[] = {
     text("      3 = TENSOR DE DEFORMACIONES"), end(),
 };
 
-// empty; "   ***ERROR***"; empty;
-// "    DEBE INDICAR EL TIPO DE TENSOR QUE DESEA TRANSFORMAR";
-// "    INTRODUCIENDO ALGUNO DE LOS NUMEROS 1, 2, 3"; empty
 constexpr text::Item kTypeError[] = {
     end(),
     text("   ***ERROR***"), end(),
@@ -191,16 +177,11 @@ constexpr text::Item kTypeError[] = {
     text("    INTRODUCIENDO ALGUNO DE LOS NUMEROS 1, 2, 3"), end(),
 };
 
-// empty; "   INTRODUZCA LAS COMPONENTES DEL VECTOR FUERZA Fx, Fy, Y Fz"; empty
 constexpr text::Item kForcePrompt[] = {
     end(),
     text("   INTRODUZCA LAS COMPONENTES DEL VECTOR FUERZA Fx, Fy, Y Fz"), end(),
 };
 
-// empty; " DESEA TRANSFORMAR EL VECTOR FUERZA";
-// "   QUE POSEE LAS SIGUIENTES COMPONENTES?:"; empty;
-// "    Fx = ", exponent 12.6; "    Fy = ", exponent 12.6;
-// "    Fz = ", exponent 12.6; empty
 constexpr text::Item kForceEcho[] = {
     end(),
     text(" DESEA TRANSFORMAR EL VECTOR FUERZA"), end(),
@@ -211,42 +192,33 @@ constexpr text::Item kForceEcho[] = {
     text("    Fz = "), exponent(12, 6), end(),
 };
 
-// empty; " INTRODUZCA LAS TRES TENSIONES NORMALES SIGMAxx, SIGMAyy, Y SIGMAzz"; empty
 constexpr text::Item kNormalStressPrompt[] = {
     end(),
     text(" INTRODUZCA LAS TRES TENSIONES NORMALES SIGMAxx, SIGMAyy, Y SIGMAzz"), end(),
 };
 
-// empty; " INTRODUZCA LAS TRES TENSIONES CORTANTES TAUxy, TAUxz, Y TAUyz"; empty
 constexpr text::Item kShearStressPrompt[] = {
     end(),
     text(" INTRODUZCA LAS TRES TENSIONES CORTANTES TAUxy, TAUxz, Y TAUyz"), end(),
 };
 
-// empty; " DESEA TRANSFORMAR UN TENSOR DE TENSIONES CON LAS SIGUIENTES COMPONENTES?:";
-// empty; empty
 constexpr text::Item kStressEchoHeader[] = {
     end(),
     text(" DESEA TRANSFORMAR UN TENSOR DE TENSIONES CON LAS SIGUIENTES COMPONENTES?:"), end(),
     end(),
 };
 
-// empty; " INTRODUZCA LAS TRES DEFORMACIONES LONGITUDINALES EPSxx, EPSyy, EPSzz"; empty
 constexpr text::Item kNormalStrainPrompt[] = {
     end(),
     text(" INTRODUZCA LAS TRES DEFORMACIONES LONGITUDINALES EPSxx, EPSyy, EPSzz"), end(),
 };
 
-// empty; " INTRODUZCA LAS TRES DEFORMACIONES ANGULARES INGENIERILES";
-// "   GAMMAxy, GAMMAxz, GAMMAyz"; empty
 constexpr text::Item kShearStrainPrompt[] = {
     end(),
     text(" INTRODUZCA LAS TRES DEFORMACIONES ANGULARES INGENIERILES"), end(),
     text("   GAMMAxy, GAMMAxz, GAMMAyz"), end(),
 };
 
-// empty; " DESEA TRANSFORMAR UN TENSOR DE DEFORMACIONES DE LAS SIGUIENTES COMPONENTES?:";
-// " (NOTA: LAS COMPONENTES TENSORIALES SE MUESTRAN MAS ABAJO)"; empty; empty
 // The A of "MAS" carries an acute accent: the single byte C1 (ISO 8859-1).
 constexpr text::Item kStrainEchoHeader[] = {
     end(),

@@ -1,5 +1,7 @@
-// The yes/no question and its error block.
-#include "dialogue/dialogue.h"
+// The yes/no question and its error block (a layout table, one record per
+// line, as input.cpp explains).
+#include "yesno.h"
+
 #include "runtime/statements.h"
 #include "runtime/units.h"
 #include "text/freeform.h"
@@ -12,10 +14,6 @@ namespace {
 using text::end;
 using text::text;
 
-// empty; empty; "    ***ERROR!***"; empty;
-// "  POR FAVOR, INTRODUZCA UNA DE LAS DOS RESPUESTAS SIGUIENTES:";
-// `     "S" O "s" (LO CUAL SIGNIFICA "SI"), O`;
-// `     "N" O "n" (LO CUAL SIGNIFICA "NO")`; empty
 // clang-format off
 constexpr text::Item kAnswerError[] = {
     end(),

@@ -1,8 +1,10 @@
 // What the run-time asks of its host: the three standard streams, files by
 // name, the process end, the console events and the command interpreter.
-// Everything above this interface is the same on every host; below it sit
-// the operating systems (posix.h, win32.h), the web browser (web.cpp) and a
-// host held in memory for tests and other embedders (memory.h).
+// Everything above this interface is the same on every host. Below it sit
+// the operating systems (posix.cpp with posix_files.cpp and
+// posix_process.cpp; win32.cpp) and the web browser (web.cpp), each a
+// Platform that platform::system() returns (system.h), and the host held in
+// memory that tests and fuzzers run the program on (memory_host/).
 //
 // A run reaches the outside only through one Platform object. Handles are
 // the host's own small numbers; the run-time never looks inside them.
@@ -24,11 +26,11 @@ struct OpenResult {
   OpenError error = OpenError::None;
 };
 
-// Where the lines written through a connection go.
-struct Replacement {
+// A save: where the lines written through a connection go.
+struct Save {
   // The handle the lines are written to: a new file beside the connected one,
   // which takes its place at commit; or the connection's own handle, when the
-  // file is a device or a pipe written in place.
+  // file is written in place.
   Handle handle = kNoHandle;
   bool in_place = false;
 };
@@ -62,31 +64,49 @@ class Platform {
 
   // Bytes read (0 at the end of the input, -1 when the host fails the read).
   // A read of standard input is where a run waits for its user; a stream
-  // left non-blocking by the parent is waited for, not failed.
+  // left non-blocking by the parent is waited for, not failed. Standard input
+  // that cannot be positioned (a pipe) is never read beyond the line being
+  // read, as a shell reads a script from a pipe: what follows may be the
+  // input of a command at the pause.
   virtual long read(Handle h, char* buffer, std::size_t n) = 0;
 
   // Writes all n bytes, waiting for a slow reader; false when the host fails
-  // the write.
+  // the write. A write to a pipe whose reader has gone, or beyond the limit
+  // of a file's size, fails (false) like any other: it never ends the
+  // process.
   virtual bool write_all(Handle h, const char* bytes, std::size_t n) = 0;
 
-  // The first line written through a connection starts its replacement: the
-  // lines go to a new file beside it (same folder, same permissions; for a
-  // symbolic link, beside its target), which commit_replacement puts in the
-  // file's place in one step, so the file holds either its earlier content or
-  // all of the new. Devices and pipes are written in place. An error means
+  // Saves. The first line written through a connection starts its save.
+  // Where a new file can take the file's place with nothing lost, the lines
+  // go to a new file beside it (for a symbolic link, beside its target),
+  // which commit_save puts in the file's place in one step: the file holds
+  // either its earlier content or all of the new. Elsewhere (devices, pipes,
+  // and files whose links, owner, group, access lists or folder a new file
+  // would not keep) the file is written in place, in its own order: the
+  // lines, then the cut after the last one (truncate_here). The run-time
+  // syncs what it wrote before the commit or after the cut. An error means
   // nothing could be written.
-  virtual bool begin_replacement(Handle connected, const char* name, Replacement& out) = 0;
-  // Puts the new file in the old one's place and closes it; false when the
-  // file keeps its earlier content.
-  virtual bool commit_replacement(const Replacement& replacement, const char* name) = 0;
+  virtual bool begin_save(Handle connected, const char* name, Save& out) = 0;
+  // Makes what was written through the handle durable; true also where the
+  // handle is no file that can be synced (a device, a pipe).
+  virtual bool sync(Handle h) = 0;
+  // Puts the new file, synced, in the old one's place and closes it; its
+  // connection is closed first. False when the file keeps its earlier
+  // content.
+  virtual bool commit_save(const Save& save, const char* name) = 0;
   // Drops the new file; the old one keeps its content.
-  virtual void discard_replacement(const Replacement& replacement) = 0;
+  virtual void discard_save(const Save& save) = 0;
 
   // Ends a file written in place at the current position; nothing for
   // devices. False when the host fails it.
   virtual bool truncate_here(Handle h) = 0;
 
   virtual void close(Handle h) = 0;
+
+  // At the end of a run: standard input, where it can be positioned (a
+  // file), is left at the first of the `unread_input` bytes the run has read
+  // but not consumed, so that whoever reads it next reads on from there.
+  virtual void return_unread_input(std::size_t unread_input) = 0;
 
   // Ends the run at once with the given status (on POSIX systems the parent
   // sees its low 8 bits). Async-signal-safe on the operating systems.
@@ -95,8 +115,7 @@ class Platform {
   // Calls on_event when the user presses Ctrl+C or Ctrl+Break or closes the
   // console (a terminal that hangs up is a closed console); on_event does not
   // return. An event the program was started with ignored stays ignored, as
-  // under nohup. Writes to a closed pipe, or beyond the limit of a file's
-  // size, fail instead of ending the process.
+  // under nohup.
   virtual void install_console_handler(void (*on_event)(ConsoleEvent)) = 0;
 
   // Ends the run as this event conventionally ends a program, after its

@@ -69,7 +69,7 @@ int fd(Handle h) {
   return static_cast<int>(h);
 }
 
-// The new file of a replacement sits beside its file as ".NAME.new"; at most
+// The new file of a save sits beside its file as ".NAME.new"; at most
 // the two file units write at once.
 struct Pending {
   int fd = -1;
@@ -153,7 +153,7 @@ class WebPlatform final : public Platform {
     return true;
   }
 
-  bool begin_replacement(Handle connected, const char* name, Replacement& out) override {
+  bool begin_save(Handle connected, const char* name, Save& out) override {
     out = {connected, true};
     Pending* slot = pending(-1);
     const std::size_t size = std::strlen(name);
@@ -173,8 +173,11 @@ class WebPlatform final : public Platform {
     return true;
   }
 
-  bool commit_replacement(const Replacement& replacement, const char* name) override {
-    Pending* slot = pending(fd(replacement.handle));
+  // The browser's storage is saved after the close (persistFiles).
+  bool sync(Handle) override { return true; }
+
+  bool commit_save(const Save& save, const char* name) override {
+    Pending* slot = pending(fd(save.handle));
     if (slot == nullptr) return false;
     const int fresh = slot->fd;
     slot->fd = -1;
@@ -200,8 +203,8 @@ class WebPlatform final : public Platform {
     return ok;
   }
 
-  void discard_replacement(const Replacement& replacement) override {
-    Pending* slot = pending(fd(replacement.handle));
+  void discard_save(const Save& save) override {
+    Pending* slot = pending(fd(save.handle));
     if (slot == nullptr) return;
     const int fresh = slot->fd;
     slot->fd = -1;
@@ -228,6 +231,9 @@ class WebPlatform final : public Platform {
     if (open_files_ > 0) --open_files_;
     if (!replacing()) viraxial_persist_files();
   }
+
+  // The keyboard cannot be positioned.
+  void return_unread_input(std::size_t) override {}
 
   [[noreturn]] void exit_process(std::uint32_t status) override { throw RunEnd{status}; }
 

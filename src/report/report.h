@@ -1,5 +1,5 @@
-// The result report: OUTPUT writes the report of a run to the console (channel
-// 6) and to answer.txt (channel 11).
+// The result report: OUTPUT writes the report of a run to the console (unit
+// 6) and to answer.txt (unit 11).
 //
 // answer.txt gets an 11-line header first (file only); every later statement
 // goes to the console and then, identical, to the file before the next one

@@ -5,7 +5,6 @@
 #include "rotation/rotation.h"
 
 namespace rotation {
-namespace {}  // namespace
 
 void INVAR(const Mat3& TENSN, Vec3& TINV) {
   // Only the diagonal and the members above it are read.

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "runtime/run.h"
+#include "run_state.h"
+#include "runtime/units.h"
 
 namespace runtime {
 
@@ -36,8 +37,11 @@ constexpr Message kMessages[] = {
 // formatting, so that the console-event path can use it too.
 class Line {
  public:
-  Line& add(const char* s) {
-    while (*s != '\0' && size_ < kCapacity) bytes_[size_++] = *s++;
+  Line& add(const char* s) { return add(s, std::strlen(s)); }
+  Line& add(const char* s, std::size_t n) {
+    if (n > kCapacity - size_) n = kCapacity - size_;
+    std::memcpy(bytes_ + size_, s, n);
+    size_ += n;
     return *this;
   }
   Line& add(int v) {
@@ -54,8 +58,13 @@ class Line {
   }
   // Pads with blanks up to the column.
   Line& column(std::size_t at) {
-    while (size_ < at && size_ < kCapacity) bytes_[size_++] = ' ';
-    if (size_ < kCapacity) bytes_[size_++] = ' ';
+    const std::size_t to = (at < kCapacity ? at : kCapacity - 1) + 1;
+    if (size_ < to) {
+      std::memset(bytes_ + size_, ' ', to - size_);
+      size_ = to;
+    } else if (size_ < kCapacity) {
+      bytes_[size_++] = ' ';
+    }
     return *this;
   }
   // Writes the line and its line end with one write; a standard error that
@@ -81,18 +90,19 @@ const char* message(Failure failure) {
 }
 
 void put_message(Line& line, const char* text, int unit) {
+  const char* run = text;  // the text since the last placeholder
   for (const char* p = text; *p != '\0'; ++p) {
-    if (p[0] == '%' && p[1] == 'd') {
+    if (p[0] != '%' || (p[1] != 'd' && p[1] != 's')) continue;
+    line.add(run, static_cast<std::size_t>(p - run));
+    if (p[1] == 'd') {
       line.add(unit);
-      ++p;
-    } else if (p[0] == '%' && p[1] == 's') {
-      line.add(unit_name(unit));
-      ++p;
     } else {
-      char one[2] = {*p, '\0'};
-      line.add(one);
+      line.add(unit_name(unit));
     }
+    ++p;
+    run = p + 1;
   }
+  line.add(run);
 }
 
 void put_listing() {
@@ -109,16 +119,6 @@ void put_listing() {
   }
 }
 
-void on_console_event(platform::ConsoleEvent event) {
-  const char* name = event == platform::ConsoleEvent::ControlC       ? "control-C"
-                     : event == platform::ConsoleEvent::ControlBreak ? "control-BREAK"
-                                                                     : "window-CLOSE";
-  Line line;
-  line.add(kTag).add(": error (200): program aborting due to ").add(name).add(" event").put();
-  close_all_units(Ending::Event);
-  host().end_for_event(event);
-}
-
 }  // namespace
 
 void fail(Failure failure, int unit) {
@@ -133,18 +133,9 @@ void fail(Failure failure, int unit) {
   end_run(0xC0000000u + static_cast<unsigned>(number));
 }
 
-RoutineScope::RoutineScope(const char* routine, const char* source) {
-  Run& run = current();
-  if (run.depth < Run::kMaxFrames) run.frames[run.depth] = {routine, source};
-  ++run.depth;
-}
-
-RoutineScope::~RoutineScope() {
-  --current().depth;
-}
-
-void install_console_events() {
-  host().install_console_handler(on_console_event);
+void report_event(const char* name) {
+  Line line;
+  line.add(kTag).add(": error (200): program aborting due to ").add(name).add(" event").put();
 }
 
 }  // namespace runtime

@@ -1,10 +1,12 @@
-// Failure reports on standard error, and the console events.
+// Failure reports on standard error: the severe reports that end a run, and
+// the error report of a console event.
 //
 //   viraxial-rt: severe (59): list-directed I/O syntax error, unit 5, file CONIN$
+//   viraxial-rt: error (200): program aborting due to control-C event
 //
-// A severe report lists the active routines, innermost first, closes every
-// unit and ends the run with status C0000000 hexadecimal plus the number
-// (the parent sees its low 8 bits on POSIX systems).
+// A severe report lists the active routines (routines.h), innermost first,
+// closes every unit and ends the run with status C0000000 hexadecimal plus
+// the number (the parent sees its low 8 bits on POSIX systems).
 #pragma once
 
 namespace runtime {
@@ -24,18 +26,9 @@ enum class Failure : int {
 
 [[noreturn]] void fail(Failure failure, int unit);
 
-// Marks a routine as active for the listing of a severe report.
-class RoutineScope {
- public:
-  RoutineScope(const char* routine, const char* source);
-  ~RoutineScope();
-  RoutineScope(const RoutineScope&) = delete;
-  RoutineScope& operator=(const RoutineScope&) = delete;
-};
-
-// Ctrl+C, Ctrl+Break and a closed console window end the run with the error
-// report 200 ("control-C", "control-BREAK", "window-CLOSE"). Also makes a
-// write to a closed pipe fail instead of ending the process silently.
-void install_console_events();
+// Writes the one line of report 200 for an event named "control-C",
+// "control-BREAK" or "window-CLOSE"; no listing follows. Async-signal-safe on
+// the operating systems (console_events.cpp ends the run after it).
+void report_event(const char* name);
 
 }  // namespace runtime

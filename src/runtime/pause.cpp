@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "run_state.h"
 #include "runtime/failure.h"
-#include "runtime/run.h"
 #include "runtime/units.h"
 
 namespace runtime {
@@ -52,11 +52,6 @@ void pause() {
       keyboard.reset(&current().keyboard_stream);
     }
   }
-}
-
-void stop() {
-  close_all_channels();
-  end_run(0);
 }
 
 }  // namespace runtime

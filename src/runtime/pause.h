@@ -1,4 +1,4 @@
-// The pause and the stop that end a run.
+// The pause before the stop (stop.h) that ends a run.
 #pragma once
 
 namespace runtime {
@@ -7,8 +7,5 @@ namespace runtime {
 // the end of the input) ends the pause; any other line of at most 1024 bytes is
 // handed to the command interpreter, then the prompt comes again.
 void pause();
-
-// Closes every open file and ends the run with status 0.
-[[noreturn]] void stop();
 
 }  // namespace runtime

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "run_state.h"
+#include "runtime/units.h"
+
 namespace runtime {
 
 namespace {
@@ -10,27 +13,6 @@ Run g_run;
 
 }  // namespace
 
-bool close_file_unit(FileUnit& u, bool keep_new) {
-  platform::Handle h = u.handle;
-  if (h == platform::kNoHandle) return true;
-  platform::Platform& p = *g_run.host;
-  u.handle = platform::kNoHandle;
-  u.stream.handle = platform::kNoHandle;
-  const bool replacing = u.writing && !u.replacement.in_place;
-  u.writing = false;
-  // The connection goes first: some systems put no file in the place of one
-  // that is still open.
-  p.close(h);
-  if (!replacing) return true;
-  if (keep_new) return p.commit_replacement(u.replacement, u.name);
-  p.discard_replacement(u.replacement);
-  return true;
-}
-
-long HostStream::read(char* buffer, std::size_t n) {
-  return handle == platform::kNoHandle ? 0 : host().read(handle, buffer, n);
-}
-
 void start(platform::Platform& host) {
   Run& r = g_run;
   r.host = &host;
@@ -38,8 +20,7 @@ void start(platform::Platform& host) {
     u->handle = platform::kNoHandle;
     u->read_only = false;
     u->writing = false;
-    u->truncated = false;
-    u->replacement = {};
+    u->save = {};
     u->name[0] = '\0';
     u->stream.handle = platform::kNoHandle;
     u->lines.reset(nullptr);
@@ -61,30 +42,11 @@ platform::Platform& host() {
 }
 
 void end_run(std::uint32_t status) {
+  // Standard input, where it can be positioned, is left at the first byte
+  // the run has not consumed: what follows is for whoever reads it next.
+  if (g_run.keyboard_connected) g_run.host->return_unread_input(g_run.keyboard.buffered());
   g_run.host->exit_process(status);
   std::abort();  // a host's end never returns
-}
-
-FileUnit* file_unit(int unit) {
-  if (unit == kDataFile) return &g_run.data;
-  if (unit == kAnswerFile) return &g_run.answer;
-  return nullptr;
-}
-
-const char* unit_name(int unit) {
-  if (unit == kKeyboard) return "CONIN$";
-  if (unit == kConsole) return "CONOUT$";
-  if (FileUnit* u = file_unit(unit)) return u->name;
-  return "";
-}
-
-void close_all_units(Ending ending, int failed_unit) {
-  if (g_run.host == nullptr) return;
-  for (FileUnit* u : {&g_run.data, &g_run.answer}) {
-    const bool keep_new =
-        ending == Ending::Normal || (ending == Ending::Failure && u->unit != failed_unit);
-    close_file_unit(*u, keep_new);
-  }
 }
 
 }  // namespace runtime

@@ -1,7 +1,7 @@
 #include "runtime/statements.h"
 
+#include "run_state.h"
 #include "runtime/failure.h"
-#include "runtime/run.h"
 #include "runtime/units.h"
 
 namespace runtime {

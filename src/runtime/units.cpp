@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "run_state.h"
 #include "runtime/failure.h"
 
 namespace runtime {
@@ -21,7 +22,62 @@ Failure open_failure(platform::OpenError error) {
   }
 }
 
+// Disconnects the unit, if connected, and ends its save: kept (keep_new),
+// the lines are synced, a file written in place is cut after the last of
+// them, and a new file takes the file's place; dropped, a new file goes.
+// False when the lines could not be kept: a new file then leaves the file
+// its earlier content.
+//
+// A console event can come at any call here; its handler disconnects the
+// unit again, dropping the save, and never returns. So the unit is marked
+// disconnected only once its connection is closed, and its save ended only
+// once the new file is in place or dropped.
+bool disconnect(FileUnit& u, bool keep_new) {
+  platform::Platform& p = host();
+  const bool saving = u.writing;
+  bool kept = true;
+  if (u.handle != platform::kNoHandle) {
+    if (saving && keep_new) {
+      if (u.save.in_place) kept = p.truncate_here(u.save.handle);
+      kept = kept && p.sync(u.save.handle);
+    }
+    // The connection goes first: some systems put no file in the place of
+    // one that is still open.
+    p.close(u.handle);
+    u.handle = platform::kNoHandle;
+    u.stream.handle = platform::kNoHandle;
+  }
+  if (!saving) return kept;
+  if (!u.save.in_place) {
+    if (keep_new && kept) {
+      kept = p.commit_save(u.save, u.name);
+    } else {
+      p.discard_save(u.save);
+    }
+  }
+  u.writing = false;
+  return kept;
+}
+
 }  // namespace
+
+long HostStream::read(char* buffer, std::size_t n) {
+  return handle == platform::kNoHandle ? 0 : host().read(handle, buffer, n);
+}
+
+FileUnit* file_unit(int unit) {
+  Run& run = current();
+  if (unit == kDataFile) return &run.data;
+  if (unit == kAnswerFile) return &run.answer;
+  return nullptr;
+}
+
+const char* unit_name(int unit) {
+  if (unit == kKeyboard) return "CONIN$";
+  if (unit == kConsole) return "CONOUT$";
+  if (FileUnit* u = file_unit(unit)) return u->name;
+  return "";
+}
 
 bool open_unknown(int unit, const char* name, bool failure_branch) {
   FileUnit* u = file_unit(unit);
@@ -39,8 +95,7 @@ bool open_unknown(int unit, const char* name, bool failure_branch) {
   u->handle = opened.handle;
   u->read_only = opened.read_only;
   u->writing = false;
-  u->truncated = false;
-  u->replacement = {};
+  u->save = {};
   u->stream.handle = opened.handle;
   u->lines.reset(&u->stream);
   return true;
@@ -48,7 +103,17 @@ bool open_unknown(int unit, const char* name, bool failure_branch) {
 
 void close_unit(int unit) {
   FileUnit* u = file_unit(unit);
-  if (u != nullptr && !close_file_unit(*u, /*keep_new=*/true)) fail(Failure::WriteError, unit);
+  if (u != nullptr && !disconnect(*u, /*keep_new=*/true)) fail(Failure::WriteError, unit);
+}
+
+void close_all_units(Ending ending, int failed_unit) {
+  Run& run = current();
+  if (run.host == nullptr) return;
+  for (FileUnit* u : {&run.data, &run.answer}) {
+    const bool keep_new =
+        ending == Ending::Normal || (ending == Ending::Failure && u->unit != failed_unit);
+    disconnect(*u, keep_new);
+  }
 }
 
 void write_bytes(int unit, const char* bytes, std::size_t n) {
@@ -61,15 +126,10 @@ void write_bytes(int unit, const char* bytes, std::size_t n) {
   if (u == nullptr || u->handle == platform::kNoHandle) fail(Failure::WriteError, unit);
   if (u->read_only) fail(Failure::WriteReadOnly, unit);
   if (!u->writing) {
-    if (!p.begin_replacement(u->handle, u->name, u->replacement)) fail(Failure::WriteError, unit);
+    if (!p.begin_save(u->handle, u->name, u->save)) fail(Failure::WriteError, unit);
     u->writing = true;
   }
-  if (!p.write_all(u->replacement.handle, bytes, n)) fail(Failure::WriteError, unit);
-  // Written in place, the first line ends the file right after it.
-  if (u->replacement.in_place && !u->truncated) {
-    u->truncated = true;
-    if (!p.truncate_here(u->replacement.handle)) fail(Failure::WriteError, unit);
-  }
+  if (!p.write_all(u->save.handle, bytes, n)) fail(Failure::WriteError, unit);
 }
 
 void write_record(int unit, text::Record& record) {
@@ -88,10 +148,6 @@ text::LineSource& line_source(int unit) {
     run.keyboard.reset(&run.keyboard_stream);
   }
   return run.keyboard;
-}
-
-void close_all_channels() {
-  close_all_units(Ending::Normal);
 }
 
 }  // namespace runtime

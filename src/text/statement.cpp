@@ -2,6 +2,7 @@
 #include "text/statement.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "text/format.h"
 
@@ -26,7 +27,8 @@ class RecordBuilder {
   void text(const char* chars, std::size_t count) {
     if (count == 0) return;  // writes nothing, so the extent stays
     char* p = room();
-    for (std::size_t i = 0; i < count && p + i < record_.bytes + kCapacity; ++i) p[i] = chars[i];
+    const std::size_t left = kCapacity - column_;
+    std::memcpy(p, chars, count < left ? count : left);
     advance(count);
   }
 
@@ -66,8 +68,10 @@ class RecordBuilder {
 
   // Blanks the columns a move skipped; returns where the next characters go.
   char* room() {
-    for (std::size_t i = extent_; i < column_; ++i) record_.bytes[i] = ' ';
-    if (column_ > extent_) extent_ = column_;
+    if (column_ > extent_) {
+      std::memset(record_.bytes + extent_, ' ', column_ - extent_);
+      extent_ = column_;
+    }
     return record_.bytes + column_;
   }
 

@@ -55,7 +55,7 @@ void check(const Case& c) {
   request.setup = c.setup;
   const e2e::RunResult r = e2e::run(request);
   bool ok = !r.timed_out;
-  EXPECT_FALSE(r.timed_out);
+  EXPECT_FALSE(r.timed_out) << "waiting for " << r.waited_for;
 
   const std::string marker = x::instructions_end();
   const auto at = r.out.find(marker);

@@ -10,7 +10,7 @@
 
 #include "driver/viraxial.h"
 #include "e2e/faults_scripts.h"
-#include "platform/memory.h"
+#include "memory_host/memory_host.h"
 #include "runtime/run.h"
 #include "runtime/statements.h"
 #include "runtime/units.h"

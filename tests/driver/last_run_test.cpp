@@ -9,7 +9,7 @@
 #include <string>
 
 #include "driver/viraxial.h"
-#include "platform/memory.h"
+#include "memory_host/memory_host.h"
 
 namespace {
 
@@ -133,6 +133,23 @@ TEST(LastRun, HoldsWhatTheDialogueConfirmedAndIsClearedByTheNextRun) {
       }
     }
   }
+}
+
+// A run whose report fails part-way (a read-only answer.txt, report 47 at
+// its header) was confirmed but is not marked reported, so the page draws
+// nothing of it.
+TEST(LastRun, AReportThatFailsIsNotMarkedReported) {
+  MemoryPlatform host;
+  host.input = "N\n30\n45\n60\nS\nN\n2\n10 20 30\n2 3 4\nS\n\n";
+  host.files["answer.txt"] = {"", MemoryPlatform::Kind::Regular, true};
+  EXPECT_EQ(static_cast<unsigned>(driver::run(host)), 0xC000002Fu);
+  EXPECT_EQ(host.err.rfind("viraxial-rt: severe (47): write to READONLY file, unit 11", 0), 0u)
+      << host.err;
+  const driver::LastRun& last = driver::last_run();
+  EXPECT_TRUE(last.confirmed);
+  EXPECT_FALSE(last.reported);
+  EXPECT_EQ(last.ITYPE, 2);
+  EXPECT_EQ(last.TETA, 30.0f);
 }
 
 // The strain report shows the engineering shears again: the run's own

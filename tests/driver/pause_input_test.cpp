@@ -10,7 +10,7 @@
 
 #include "driver/viraxial.h"
 #include "e2e/faults_scripts.h"
-#include "platform/memory.h"
+#include "memory_host/memory_host.h"
 
 namespace {
 
@@ -73,6 +73,42 @@ TEST(PauseInput, ACommandIsHandedTheInputTheRunHasNotConsumed) {
     EXPECT_EQ(seen, c.seen);
     std::string out = s.output_through(pause);
     for (int i = 0; i < c.prompts; ++i) out += prompt;
+    EXPECT_EQ(host.out, out);
+    EXPECT_EQ(host.err, "");
+  }
+}
+
+// The longest line the pause hands to the command interpreter is 1,024
+// bytes (its line end not counted); a longer one is not run at all, and the
+// prompt comes again.
+TEST(PauseInput, ALineOfAtMost1024BytesIsHandedToTheInterpreter) {
+  const auto all = faults::scripts();
+  const faults::Script& s = faults::script(all, "ForceFromFiles");
+  const std::size_t pause = s.steps.size() - 1;
+  const std::string longest = "echo " + std::string(1019, 'x');
+  const std::string too_long = longest + "x";
+  ASSERT_EQ(longest.size(), 1024u);
+  struct Case {
+    const char* what;
+    std::string after_pause;
+    std::vector<std::string> commands;
+    int prompts;  // after the first
+  };
+  const Case cases[] = {
+      {"1,024 bytes, line feed", longest + "\n\n", {longest}, 1},
+      {"1,024 bytes, carriage return and line feed", longest + "\r\n\r\n", {longest}, 1},
+      {"1,025 bytes", too_long + "\n\n", {}, 1},
+      {"1,025 bytes, then 1,024", too_long + "\n" + longest + "\n\n", {longest}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryPlatform host;
+    for (const auto& [name, content] : s.files) host.files[name] = {content};
+    host.input = s.input(0, pause) + c.after_pause;
+    EXPECT_EQ(driver::run(host), 0);
+    EXPECT_EQ(host.commands, c.commands);
+    std::string out = s.output_through(pause);
+    for (int i = 0; i < c.prompts; ++i) out += faults::kPausePrompt;
     EXPECT_EQ(host.out, out);
     EXPECT_EQ(host.err, "");
   }

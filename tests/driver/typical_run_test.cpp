@@ -116,7 +116,7 @@ TEST(TypicalRun, StressTensorUnderThirtyFortyFiveSixty) {
     job.whole_process = whole_process;
     const e2e::RunResult run = e2e::run(job);
 
-    EXPECT_FALSE(run.timed_out);
+    EXPECT_FALSE(run.timed_out) << "waiting for " << run.waited_for;
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, banner() + instructions() + dialogue + r::report_body(frame, echo, result) +

@@ -194,6 +194,7 @@ struct Options {
   bool out_nonblocking = false;  // the program's end of the output pipe
   int out_pipe_size = 0;         // capacity of the output pipe (0: the system's)
   std::vector<int> ignored;      // signals ignored when the program starts
+  std::vector<int> blocked;      // signals blocked (its signal mask) when it starts
   std::optional<rlim_t> file_size_limit;
   bool as_nobody = false;  // as the user "nobody" when the test runs as root
   // The program's arguments (the built program when empty).
@@ -242,7 +243,9 @@ class Program {
   const std::string& out() const { return out_text_; }
   const std::string& err() const { return err_text_; }
 
-  // Writes bytes to standard input (small amounts: the pipe holds them).
+  // Writes bytes to standard input (small amounts: the pipe holds them). A
+  // program gone or no longer reading makes the write fail, never the test
+  // end: the test process ignores SIGPIPE (e2e::ignore_broken_pipes).
   void type(std::string_view bytes) {
     while (!bytes.empty() && in_ >= 0) {
       const ssize_t n = ::write(in_, bytes.data(), bytes.size());
@@ -361,6 +364,7 @@ class Program {
 
  private:
   void start() {
+    e2e::ignore_broken_pipes();
     int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
     if (options_.in == Stream::Pipe && pipe2(in_pipe, O_CLOEXEC) != 0) return;
     if (options_.out == Stream::Pipe && pipe2(out_pipe, O_CLOEXEC) != 0) return;
@@ -404,9 +408,10 @@ class Program {
       if (err_fd >= 0) dup2(err_fd, 2);
       for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
       for (int sig : options_.ignored) signal(sig, SIG_IGN);
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
+      sigset_t mask;
+      sigemptyset(&mask);
+      for (int sig : options_.blocked) sigaddset(&mask, sig);
+      sigprocmask(SIG_SETMASK, &mask, nullptr);
       if (options_.file_size_limit) {
         rlimit limit{*options_.file_size_limit, *options_.file_size_limit};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
@@ -445,6 +450,15 @@ inline void open_to_nobody(const fs::path& dir) {
   }
   if (chown(dir.c_str(), user.uid, user.gid) != 0) {
   }
+}
+
+// Options for a run in the folder, which first gets these files.
+inline Options in_folder_with(const Folder& dir,
+                              const std::vector<std::pair<std::string, std::string>>& files) {
+  for (const auto& [name, content] : files) write_file(dir / name, content);
+  Options o;
+  o.dir = dir.path();
+  return o;
 }
 
 inline std::string failure(int number, const std::string& message) {

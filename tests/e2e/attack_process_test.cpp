@@ -462,6 +462,39 @@ TEST(IgnoredEvents, StayIgnored) {
   }
 }
 
+// A command at the pause starts with the signal mask the program started
+// with: SIGUSR1 blocked, and nothing else (the console events the program
+// blocks while it starts the command are not). /bin/sh here clears the mask,
+// so the command runs through bash, which keeps it: bash is mounted over
+// /bin/sh in a mount namespace of the run's own.
+TEST(StartingSignals, ACommandAtThePauseGetsTheStartsMask) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting bash over /bin/sh needs root";
+  if (::access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "needs /bin/bash";
+  if (std::system("unshare -m true 2>/dev/null") != 0) {
+    GTEST_SKIP() << "unshare -m cannot make a mount namespace here";
+  }
+  const auto all = faults::scripts();
+  const faults::Script& s = faults::script(all, "ForceFromFiles");
+  const std::size_t pause = s.steps.size() - 1;
+  Folder dir;
+  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
+  Options o;
+  o.dir = dir.path();
+  o.blocked = {SIGUSR1};
+  o.command = {"unshare", "-m", "/bin/bash", "-c", "mount --bind /bin/bash /bin/sh && exec \"$@\"",
+               "bash"};
+  for (const std::string& word : attack::program_words()) o.command.push_back(word);
+  Program p(o);
+  p.type(s.input(0, pause) + "grep SigBlk /proc/self/status > mask\n\n");
+  p.close_input();
+  EXPECT_EQ(p.wait_exit(), 0) << p.err();
+  const std::string line = attack::slurp(dir / "mask");
+  ASSERT_EQ(line.rfind("SigBlk:", 0), 0u) << line;
+  const unsigned long long mask =
+      std::stoull(line.substr(line.find_first_not_of(" \t", 7)), nullptr, 16);
+  EXPECT_EQ(mask, 1ull << (SIGUSR1 - 1)) << line;
+}
+
 TEST(IgnoredEvents, ACommandAtThePauseInheritsTheIgnore) {
   const auto all = faults::scripts();
   const faults::Script& s = faults::script(all, "ForceFromFiles");
@@ -598,24 +631,86 @@ TEST(CommandsAtThePause, AreHandedTheInputNotConsumed) {
       {"a command reads all the rest", "cat > got\nline 1\nline 2\n", prompt, "got",
        "line 1\nline 2\n"},
   };
+  // Standard input a file, positioned for the command; and a pipe, which
+  // the run never reads beyond the line it is reading.
+  for (const Stream input : {Stream::File, Stream::Pipe}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) +
+                   (input == Stream::File ? ", from a file" : ", from a pipe"));
+      // A failed step ends this case only.
+      [&] {
+        Folder dir;
+        Folder elsewhere;
+        for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
+        attack::write_file(elsewhere / "input", s.input(0, pause) + c.after_pause);
+        Options o;
+        o.dir = dir.path();
+        o.in = input;
+        o.in_path = elsewhere / "input";
+        Program p(o);
+        if (input == Stream::Pipe) {
+          p.type(s.input(0, pause) + c.after_pause);
+          p.close_input();
+        }
+        EXPECT_EQ(p.wait_exit(), 0);
+        EXPECT_EQ(p.out(), s.output_through(pause) + c.out);
+        EXPECT_EQ(p.err(), "");
+        EXPECT_EQ(attack::slurp(dir / c.file), c.content);
+      }();
+    }
+  }
+}
+
+// A line after a command at the pause, meant as its input, is never run as
+// a command: `read x; echo "got [$x]"` then `touch RAN`, from a pipe.
+TEST(CommandsAtThePause, TheLineAfterThemFromAPipeIsTheirInput) {
+  const auto all = faults::scripts();
+  const faults::Script& s = faults::script(all, "ForceFromFiles");
+  const std::size_t pause = s.steps.size() - 1;
+  Folder dir;
+  Program p(attack::in_folder_with(dir, s.files));
+  p.type(s.input(0, pause) + "read x; echo \"got [$x]\"\ntouch RAN\n\n");
+  p.close_input();
+  EXPECT_EQ(p.wait_exit(), 0);
+  EXPECT_NE(p.out().find("got [touch RAN]\n"), std::string::npos) << p.out();
+  EXPECT_FALSE(fs::exists(dir / "RAN")) << "the command's input was run as a command";
+}
+
+// A run whose standard input is a file leaves it at the first byte it has
+// not consumed: what follows is read by whoever reads next (a second run, a
+// command after it in the script).
+TEST(RunsFromAFile, LeaveItAtTheFirstByteNotConsumed) {
+  const auto all = faults::scripts();
+  const faults::Script& s = faults::script(all, "ForceFromFiles");
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string script;  // run by sh with the program as $0
+    std::string out;
+  };
+  const Case cases[] = {
+      {"cat after the run", s.input() + "after the run\n", "\"$0\" > /dev/null; cat",
+       "after the run\n"},
+      {"two runs", s.input() + s.input(),
+       "\"$0\" > /dev/null; echo \"first $?\"; \"$0\" > /dev/null; echo \"second $?\"",
+       "first 0\nsecond 0\n"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // A failed step ends this case only.
-    [&] {
-      Folder dir;
-      Folder elsewhere;
-      for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
-      attack::write_file(elsewhere / "input", s.input(0, pause) + c.after_pause);
-      Options o;
-      o.dir = dir.path();
-      o.in = Stream::File;
-      o.in_path = elsewhere / "input";
-      Program p(o);
-      EXPECT_EQ(p.wait_exit(), 0);
-      EXPECT_EQ(p.out(), s.output_through(pause) + c.out);
-      EXPECT_EQ(p.err(), "");
-      EXPECT_EQ(attack::slurp(dir / c.file), c.content);
-    }();
+    Folder dir;
+    Folder elsewhere;
+    for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
+    attack::write_file(elsewhere / "input", c.input);
+    Options o;
+    o.dir = dir.path();
+    o.in = Stream::File;
+    o.in_path = elsewhere / "input";
+    o.command = {"sh", "-c", c.script};
+    for (const std::string& word : attack::program_words()) o.command.push_back(word);
+    Program p(o);
+    EXPECT_EQ(p.wait_exit(), 0);
+    EXPECT_EQ(p.out(), c.out);
+    EXPECT_EQ(p.err(), "");
   }
 }
 
@@ -625,10 +720,7 @@ TEST(CommandsAtThePause, WhatTheyStartOutlivesANormalEnd) {
   const faults::Script& s = faults::script(all, "ForceFromFiles");
   const std::size_t pause = s.steps.size() - 1;
   Folder dir;
-  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
-  Options o;
-  o.dir = dir.path();
-  Program p(o);
+  Program p(attack::in_folder_with(dir, s.files));
   p.type(s.input(0, pause) + e2e::kRunsUntilEnded + " > /dev/null 2>&1 & echo $! > pid\n\n");
   p.close_input();
   EXPECT_EQ(p.wait_exit(), 0);

@@ -50,6 +50,7 @@ class Session {
   Session(const fs::path& dir, bool input_from_test, OnHangup on_hangup,
           bool through_script = false)
       : input_from_test_(input_from_test) {
+    e2e::ignore_broken_pipes();
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     char name[128];
@@ -469,11 +470,13 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
     const char* what;
     bool input_from_test;
     bool through_script;
+    bool stops_itself;  // the command sends its group SIGSTOP instead of the key
   };
   const Case cases[] = {
-      {"at the terminal", false, false},
-      {"input from a pipe", true, false},
-      {"at the terminal, the program run by a script", false, true},
+      {"at the terminal", false, false, false},
+      {"input from a pipe", true, false, false},
+      {"at the terminal, the program run by a script", false, true, false},
+      {"the command stops itself (kill -STOP 0)", false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -484,8 +487,9 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
       put_files(dir, s);
       Session t(dir.path(), input_from_test, OnHangup::Ignore, c.through_script);
       if (!t.ready()) GTEST_SKIP() << "no pseudo-terminal here";
-      const std::string lines =
-          up_to_the_pause(s) + "echo $$ > pid; read x </dev/tty; echo \"$x\" > got\n";
+      const std::string lines = up_to_the_pause(s) + "echo $$ > pid; " +
+                                (c.stops_itself ? "kill -STOP 0; " : "") +
+                                "read x </dev/tty; echo \"$x\" > got\n";
       if (input_from_test) {
         t.feed(lines);
       } else {
@@ -493,8 +497,10 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
       }
       ASSERT_NE(attack::wait_line_in(dir / "pid"), "");
       const pid_t command = attack::pid_in(dir / "pid");
-      ASSERT_TRUE(t.wait_for([&] { return attack::process_state(command) == 'S'; }));
-      t.press(VSUSP);
+      if (!c.stops_itself) {
+        ASSERT_TRUE(t.wait_for([&] { return attack::process_state(command) == 'S'; }));
+        t.press(VSUSP);
+      }
       Report r{};
       ASSERT_TRUE(t.next_report(r)) << t.screen();
       EXPECT_EQ(r.kind, 'T');
@@ -572,6 +578,116 @@ TEST(TerminalHangup, IsAClosedWindow) {
       }
     }();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A window started on the program itself (a terminal window or tmux started
+// on it, `script -c`, `ssh -t host viraxial`): the program leads the
+// terminal's session, its group orphaned, no shell to stop to. Ctrl+Z on a
+// command at the pause stops nothing: the command goes on, the pause comes
+// back, no report; only a real hang-up would be a closed window.
+TEST(TerminalWindowOnTheProgram, ControlZOnACommandLetsItGoOn) {
+  e2e::ignore_broken_pipes();
+  const auto all = faults::scripts();
+  const faults::Script& s = faults::script(all, "ForceFromFiles");
+  Folder dir;
+  put_files(dir, s);
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  char name[128];
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
+      ptsname_r(master, name, sizeof name) != 0) {
+    GTEST_SKIP() << "no pseudo-terminal here";
+  }
+  int err[2];
+  ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+  std::vector<std::string> words = attack::program_words();
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t program;
+  {
+    std::lock_guard<std::mutex> no_other_fork(e2e::detail::spawn_lock());
+    program = fork();
+    if (program == 0) {
+      if (setsid() < 0) _exit(120);
+      const int tty = ::open(name, O_RDWR);
+      if (tty < 0 || ioctl(tty, TIOCSCTTY, 0) != 0) _exit(121);
+      dup2(tty, 0);
+      dup2(tty, 1);
+      dup2(err[1], 2);
+      for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+      if (chdir(dir.path().c_str()) != 0) _exit(125);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ::close(err[1]);
+  ASSERT_GT(program, 0);
+  std::string screen, errors;
+  auto pump = [&](int ms) {
+    pollfd fds[2] = {{master, POLLIN, 0}, {err[0], POLLIN, 0}};
+    if (poll(fds, 2, ms) <= 0) return;
+    char buf[4096];
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].revents == 0) continue;
+      const ssize_t got = ::read(fds[i].fd, buf, sizeof buf);
+      if (got > 0) (i == 0 ? screen : errors).append(buf, static_cast<std::size_t>(got));
+    }
+  };
+  auto wait_for = [&](const std::function<bool()>& done) {
+    const auto until = attack::deadline_in(attack::kPatience);
+    while (!done()) {
+      if (Clock::now() > until) return false;
+      pump(10);
+    }
+    return true;
+  };
+  auto type = [&](std::string_view keys) {
+    EXPECT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  };
+  auto prompts = [&] {
+    std::size_t n = 0;
+    for (auto at = screen.find("Pause - Enter command"); at != std::string::npos;
+         at = screen.find("Pause - Enter command", at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  // Typed a line at a time, each once the program waits for it.
+  type(up_to_the_pause(s));
+  ASSERT_TRUE(wait_for([&] { return prompts() == 1; })) << screen;
+  type("echo $$ > pid; read x; echo \"$x\" > got\n");
+  ASSERT_NE(attack::wait_line_in(dir / "pid"), "");
+  const pid_t command = attack::pid_in(dir / "pid");
+  ASSERT_TRUE(wait_for([&] { return attack::process_state(command) == 'S'; }));
+  termios modes{};
+  tcgetattr(master, &modes);
+  const char suspend = static_cast<char>(modes.c_cc[VSUSP]);
+  type(std::string_view(&suspend, 1));
+  // The command goes on: it still reads the terminal.
+  EXPECT_TRUE(wait_for([&] {
+    const char state = attack::process_state(command);
+    return state == 'S' || state == 0;
+  }));
+  type("after the key\n");
+  EXPECT_EQ(attack::wait_line_in(dir / "got"), "after the key") << screen << errors;
+  EXPECT_TRUE(wait_for([&] { return prompts() == 2; })) << screen << errors;
+  type("\n");
+  int status = 0;
+  const bool ended = wait_for([&] { return waitpid(program, &status, WNOHANG) == program; });
+  if (!ended) {
+    kill(program, SIGKILL);
+    waitpid(program, &status, 0);
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors;
+  for (int i = 0; i < 20; ++i) pump(1);
+  EXPECT_EQ(errors, "");
+  ::close(master);
+  ::close(err[0]);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 
 #include "driver/viraxial.h"
 #include "e2e/faults_scripts.h"
-#include "platform/memory.h"
+#include "memory_host/memory_host.h"
 
 namespace {
 
@@ -40,6 +40,7 @@ struct Outcome {
   std::map<std::string, std::string> files;
   std::vector<MemoryPlatform::Call> trace;
   long waits = 0;
+  int open_handles = 0;  // connections and new files the run left open
 };
 
 template <typename Setup>
@@ -50,12 +51,16 @@ Outcome run_script(const faults::Script& s, Setup setup) {
   for (const auto& [name, content] : s.files) host.files[name] = {content};
   setup(host);
   Outcome o;
-  o.status = driver::run(host);
+  {
+    const e2e::Deadline deadline(std::chrono::seconds(30), "the end of a run of " + s.name);
+    o.status = driver::run(host);
+  }
   o.out = host.out;
   o.err = host.err;
   o.stopped = host.stopped;
   o.trace = host.trace;
   o.waits = host.waits();
+  o.open_handles = host.open_handles();
   for (const char* name : kNames) {
     if (auto content = host.content(name)) o.files[name] = *content;
   }
@@ -101,6 +106,7 @@ Clean clean_run(const faults::Script& s) {
   EXPECT_EQ(c.run.out, s.output_through(s.steps.size())) << s.name;
   EXPECT_EQ(c.run.err, "") << s.name;
   EXPECT_EQ(c.run.files, c.final_files) << s.name;
+  EXPECT_EQ(c.run.open_handles, 0) << s.name << ": every connection is closed";
   return c;
 }
 
@@ -212,6 +218,7 @@ TEST(EveryCall, FailedInTurnEndsWithItsReportAndTheConsoleTextBeforeIt) {
       const Outcome o =
           run_script(s, [&](MemoryPlatform& h) { h.fail_nth(call.op, nth_of_kind(c, i)); });
       ++tried;
+      EXPECT_EQ(o.open_handles, 0) << what << ": every connection is closed";
       const std::string before = c.run.out.substr(0, console_before(c, n));
       std::optional<std::string> expected_report;
       switch (call.op) {
@@ -226,6 +233,7 @@ TEST(EveryCall, FailedInTurnEndsWithItsReportAndTheConsoleTextBeforeIt) {
             expected_report = report(39, "error during read, unit %d, file %s", call.name);
           }
           break;
+        case Op::Sync:
         case Op::Rename:
           expected_report = report(38, "error during write, unit %d, file %s", call.name);
           break;
@@ -334,6 +342,7 @@ TEST(EveryCall, AConsoleEventAtEveryWaitEndsTheRunWithReport200AndSavesNothingHa
       ASSERT_NE(n, 0) << what;
       EXPECT_EQ(o.out, c.run.out.substr(0, console_before(c, n))) << what;
       EXPECT_EQ(o.files, files_before(c, n)) << what;
+      EXPECT_EQ(o.open_handles, 0) << what << ": every connection is closed";
     }
   }
   RecordProperty("events_at_waits", static_cast<int>(tried));
@@ -356,6 +365,7 @@ TEST(EveryCall, AConsoleEventBeforeAnyCallKeepsEachFileOldOrNew) {
           << what;
       EXPECT_EQ(o.out, c.run.out.substr(0, console_before(c, n))) << what;
       EXPECT_EQ(o.files, files_before(c, n)) << what;
+      EXPECT_EQ(o.open_handles, 0) << what << ": every connection is closed";
     }
   }
   RecordProperty("events_before_calls", static_cast<int>(tried));

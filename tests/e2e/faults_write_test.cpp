@@ -1,7 +1,7 @@
-// Writes that fail on every output channel: standard output going away while
+// Writes that fail on every output unit: standard output going away while
 // the program waits at each read of complete runs, and Angles.txt, Tensor.txt
 // and answer.txt as links to a full device. Each run ends with report 38 on
-// the channel that failed; the console holds every statement written before
+// the unit that failed; the console holds every statement written before
 // the failing one and nothing after it.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -41,7 +43,7 @@
 #include <vector>
 
 #include "driver/viraxial.h"
-#include "platform/memory.h"
+#include "memory_host/memory_host.h"
 
 namespace e2e {
 
@@ -84,6 +86,7 @@ struct RunResult {
   std::string err;
   int status = -1;  // exit status, or 128 + signal number when killed
   bool timed_out = false;
+  std::string waited_for;                    // what did not come by the deadline, when timed out
   std::map<std::string, std::string> files;  // the three files that exist afterwards
   std::filesystem::path dir;
 
@@ -218,6 +221,19 @@ inline bool wait_until(std::chrono::steady_clock::time_point deadline, Done done
   return true;
 }
 
+// The test process ignores SIGPIPE from its first run on, for good: a program
+// that stops reading its input makes the test's write to it fail (EPIPE)
+// instead of ending the test. Set once, never restored, so that runs on
+// several threads cannot race on it; every program started gets the default
+// back before it runs.
+inline void ignore_broken_pipes() {
+  static const bool once = [] {
+    signal(SIGPIPE, SIG_IGN);
+    return true;
+  }();
+  (void)once;
+}
+
 inline bool command_given() {
   const char* run = std::getenv("VIRAXIAL_RUN");
   return run != nullptr && *run != '\0';
@@ -231,10 +247,49 @@ inline bool needs_process(const RunSetup& job) {
          !job.signal_after_file.empty();
 }
 
+// The deadline of something a test waits for in its own process (a run on
+// the host held in memory), where there is no process to kill: when it has
+// not come by then, the test program ends, saying what it waited for,
+// instead of spinning until the test runner's own limit.
+//
+//   e2e::Deadline deadline(std::chrono::seconds(30), "the end of the run on ForceTyped");
+//   driver::run(host);   // the deadline is over when `deadline` goes
+class Deadline {
+ public:
+  Deadline(std::chrono::seconds limit, std::string what)
+      : what_(std::move(what)), watch_([this, limit] {
+          std::unique_lock<std::mutex> hold(mutex_);
+          if (!over_.wait_for(hold, limit, [this] { return done_; })) {
+            std::fprintf(stderr, "timed out after %lld s waiting for %s\n",
+                         static_cast<long long>(limit.count()), what_.c_str());
+            std::fflush(stderr);
+            std::_Exit(1);
+          }
+        }) {}
+  ~Deadline() {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      done_ = true;
+    }
+    over_.notify_one();
+    watch_.join();
+  }
+  Deadline(const Deadline&) = delete;
+  Deadline& operator=(const Deadline&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable over_;
+  bool done_ = false;
+  std::string what_;
+  std::thread watch_;
+};
+
 // The run on a host held in memory. One at a time: a run's state is static.
 inline RunResult run_in_memory(const RunSetup& job) {
   static std::mutex one_at_a_time;
   std::lock_guard<std::mutex> hold(one_at_a_time);
+  const Deadline deadline(job.timeout, "the end of a run in memory");
   platform::MemoryPlatform host;
   host.input = job.input;
   for (const auto& [name, content] : job.files) host.files[name] = {content};
@@ -251,6 +306,7 @@ inline RunResult run_in_memory(const RunSetup& job) {
 
 inline RunResult run(const RunSetup& job) {
   if (!needs_process(job)) return run_in_memory(job);
+  ignore_broken_pipes();
   namespace fs = std::filesystem;
   RunResult result;
   std::string tmpl = (fs::temp_directory_path() / "viraxial-e2e-XXXXXX").string();
@@ -361,12 +417,6 @@ inline RunResult run(const RunSetup& job) {
   detail::set_nonblocking(out_pipe[0]);
   detail::set_nonblocking(err_pipe[0]);
 
-  // A test process must survive a program that stops reading its input.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction old_pipe {};
-  sigaction(SIGPIPE, &ignore, &old_pipe);
-
   auto start = std::chrono::steady_clock::now();
   std::size_t written = 0;
   std::string input = job.input;
@@ -445,6 +495,7 @@ inline RunResult run(const RunSetup& job) {
     }
     if (now - start > job.timeout) {
       result.timed_out = true;
+      result.waited_for = "the program's end, " + std::to_string(job.timeout.count()) + " s";
       kill(pid, SIGKILL);
       break;
     }
@@ -455,10 +506,11 @@ inline RunResult run(const RunSetup& job) {
   if (!exited &&
       !wait_until(start + job.timeout, [&] { return waitpid(pid, &wstatus, WNOHANG) == pid; })) {
     result.timed_out = true;
+    result.waited_for =
+        "the program's end after its output closed, " + std::to_string(job.timeout.count()) + " s";
     kill(pid, SIGKILL);
     waitpid(pid, &wstatus, 0);
   }
-  sigaction(SIGPIPE, &old_pipe, nullptr);
   if (WIFEXITED(wstatus)) {
     result.status = WEXITSTATUS(wstatus);
   } else if (WIFSIGNALED(wstatus)) {

@@ -1,19 +1,23 @@
 // The Windows build attacked under Wine (VIRAXIAL_RUN names it; windows/ci.sh
 // sets it): what a command at the pause starts outlives a normal end, and a
 // console event ends the command and all it started; a command is handed the
-// standard input the run has not consumed; a named pipe in the place of
-// Angles.txt reads as a file with the same bytes; a closed standard error
-// never leads into a data file.
+// standard input the run has not consumed, from a file and from a pipe; a
+// named pipe in the place of Angles.txt reads as a file with the same bytes;
+// a closed standard error never leads into a data file; a save beside
+// another program that holds the file open, and of a hidden file.
 //
 // Without VIRAXIAL_RUN these tests are skipped: the native build has its own
 // (attack_process_test, attack_terminal_test).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -223,6 +227,30 @@ TEST(WindowsAttack, ACommandIsHandedTheInputNotConsumed) {
   EXPECT_EQ(p.err(), "");
 }
 
+// Standard input a pipe holding the whole run: the line after a command at
+// the pause is that command's input (set /p reads it), never run as a
+// command of its own, which would leave the file RAN.
+TEST(WindowsAttack, TheLineAfterACommandFromAPipeIsItsInput) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  const faults::Script& s = force_from_files();
+  const std::string through_pause = s.output_through(the_pause());
+  const std::string line = "echo ran>RAN";
+  Folder dir;
+  Program p(in_folder(dir));
+  p.type(up_to_the_pause() + "set /p VIRAXIAL_GOT=& set VIRAXIAL_GOT\n" + line + "\n\n");
+  p.close_input();
+  EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0);
+  EXPECT_EQ(p.out().substr(0, through_pause.size()), through_pause);
+  const std::string tail = p.out().substr(std::min(p.out().size(), through_pause.size()));
+  EXPECT_FALSE(fs::exists(dir / "RAN")) << "the command's input was run as a command";
+  // set printed the whole line as the variable's value, nothing after it.
+  const std::string got = "VIRAXIAL_GOT=" + line;
+  const auto at = tail.find(got);
+  const std::size_t end = at == std::string::npos ? tail.size() : at + got.size();
+  EXPECT_TRUE(end < tail.size() && (tail[end] == '\r' || tail[end] == '\n')) << tail << p.err();
+  EXPECT_EQ(p.err(), "");
+}
+
 // A named pipe as Angles.txt with a writer of "1 2": the apology, as for a
 // file holding those bytes; its save goes to the pipe's reader.
 TEST(WindowsAttack, ANamedPipeReadsAsAFileWithTheSameBytes) {
@@ -285,6 +313,120 @@ TEST(WindowsAttack, AClosedStandardErrorLeadsIntoNoFile) {
             faults::opening() + faults::kAnglesEcho + x::confirmation() + x::quantity_source());
   EXPECT_EQ(attack::slurp(dir / e2e::kTensor), short_tensor);
   EXPECT_EQ(attack::slurp(dir / e2e::kAngles), faults::kAnglesSaved);
+}
+
+// The saves of the Windows build beside a program that holds the file
+// open (windows/hold_file.exe, which VIRAXIAL_WINDOWS_HOLD_FILE names), and
+// what they keep of it.
+struct StrainRun {
+  const faults::Script& script;
+  std::map<std::string, std::string> after;
+};
+
+const StrainRun& strain_run() {
+  static const auto all = faults::scripts();
+  static const faults::Script& s = faults::script(all, "StrainFromFiles");
+  static const StrainRun run{s, s.files_after(s.steps.size())};
+  return run;
+}
+
+// Runs the run that reads both files and saves all three; the program.
+std::unique_ptr<Program> run_strain(const Folder& dir) {
+  for (const auto& [name, content] : strain_run().script.files) {
+    if (!fs::exists(dir / name)) attack::write_file(dir / name, content);
+  }
+  Options o;
+  o.dir = dir.path();
+  auto p = std::make_unique<Program>(o);
+  p->type(strain_run().script.input());
+  p->close_input();
+  p->wait_exit(std::chrono::seconds(60));
+  return p;
+}
+
+// Another Windows program holding `name` open, sharing "rw" (reading and
+// writing) or "r" (reading only), until it is released.
+class Holder {
+ public:
+  Holder(const Folder& dir, const char* share, const char* name) {
+    const char* exe = std::getenv("VIRAXIAL_WINDOWS_HOLD_FILE");
+    if (exe == nullptr || *exe == '\0') return;
+    Options o;
+    o.dir = dir.path();
+    o.command = attack::program_words();
+    o.command.back() = exe;
+    o.command.push_back(share);
+    o.command.push_back(name);
+    program_ = std::make_unique<Program>(o);
+    held_ = program_->wait_output("held", std::chrono::seconds(60));
+  }
+  ~Holder() {
+    if (program_) {
+      program_->close_input();
+      program_->wait_exit(std::chrono::seconds(30));
+    }
+  }
+  bool held() const { return held_; }
+
+ private:
+  std::unique_ptr<Program> program_;
+  bool held_ = false;
+};
+
+TEST(WindowsSaves, AFileAnotherProgramHoldsSharingWritesGetsTheNewLines) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  Folder dir;
+  attack::write_file(dir / e2e::kAnswer, "an earlier report\r\n");
+  Holder viewer(dir, "rw", e2e::kAnswer);
+  if (!viewer.held()) GTEST_SKIP() << "needs hold_file.exe (VIRAXIAL_WINDOWS_HOLD_FILE)";
+  const auto p = run_strain(dir);
+  EXPECT_EQ(p->status(), 0) << p->err();
+  EXPECT_EQ(p->err(), "");
+  for (const char* name : {e2e::kAngles, e2e::kTensor, e2e::kAnswer}) {
+    EXPECT_EQ(attack::slurp(dir / name), strain_run().after.at(name)) << name;
+  }
+}
+
+TEST(WindowsSaves, AFileAnotherProgramLocksIsReport47) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  Folder dir;
+  attack::write_file(dir / e2e::kAnswer, "an earlier report\r\n");
+  Holder editor(dir, "r", e2e::kAnswer);
+  if (!editor.held()) GTEST_SKIP() << "needs hold_file.exe (VIRAXIAL_WINDOWS_HOLD_FILE)";
+  const auto p = run_strain(dir);
+  EXPECT_EQ(p->status(), 47);
+  EXPECT_EQ(e2e::first_line(p->err()),
+            attack::failure(47, "write to READONLY file, unit 11, file answer.txt"));
+  EXPECT_EQ(attack::slurp(dir / e2e::kAnswer), "an earlier report\r\n");
+}
+
+// Wine keeps a file's DOS attributes in the extended attribute
+// user.DOSATTRIB ("0x2" for hidden).
+bool hidden(const fs::path& file) {
+  char value[64] = {};
+  const ssize_t n = getxattr(file.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+  return n > 0 && (std::strtoul(value, nullptr, 16) & 0x2u) != 0;
+}
+
+TEST(WindowsSaves, AHiddenFileStaysHidden) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  Folder dir;
+  attack::write_file(dir / e2e::kAngles, strain_run().script.files[0].second);
+  Options o;
+  o.dir = dir.path();
+  o.command = attack::program_words();
+  o.command.back() = "cmd";
+  for (const char* word : {"/c", "attrib", "+h", "Angles.txt"}) o.command.push_back(word);
+  {
+    Program attrib(o);
+    attrib.close_input();
+    attrib.wait_exit(std::chrono::seconds(60));
+  }
+  if (!hidden(dir / e2e::kAngles)) GTEST_SKIP() << "Wine keeps no DOS attributes in this folder";
+  const auto p = run_strain(dir);
+  EXPECT_EQ(p->status(), 0) << p->err();
+  EXPECT_EQ(attack::slurp(dir / e2e::kAngles), strain_run().after.at(e2e::kAngles));
+  EXPECT_TRUE(hidden(dir / e2e::kAngles));
 }
 
 }  // namespace

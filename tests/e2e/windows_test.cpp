@@ -98,8 +98,8 @@ TEST(WindowsBuild, ScriptedRunsGiveTheSameBytesAsTheNativeBuild) {
     job.files = c.files;
     const e2e::RunResult native = run_with("", job);
     const e2e::RunResult windows = run_with(windows_command(), job);
-    EXPECT_FALSE(native.timed_out);
-    EXPECT_FALSE(windows.timed_out);
+    EXPECT_FALSE(native.timed_out) << "waiting for " << native.waited_for;
+    EXPECT_FALSE(windows.timed_out) << "waiting for " << windows.waited_for;
     EXPECT_EQ(windows.out, native.out);
     EXPECT_EQ(windows.status, native.status);
     // The listing of active routines names the image; the report line is the same.
@@ -161,7 +161,7 @@ TEST(WindowsStatus, IsC0000000PlusTheReportNumberInFull) {
     e2e::RunSetup job;
     job.input = c.input;
     const e2e::RunResult r = run_with(command, job);
-    EXPECT_FALSE(r.timed_out);
+    EXPECT_FALSE(r.timed_out) << "waiting for " << r.waited_for;
     const std::string expected =
         "status " + std::to_string(static_cast<std::int32_t>(c.status)) + "\r\n";
     ASSERT_GE(r.out.size(), expected.size());
@@ -199,7 +199,7 @@ TEST(WindowsConsole, ControlCEndsTheRunWithReport200AndStatusC000013A) {
     job.signal_after_file = c.signal_after_file;
     job.timeout = std::chrono::seconds(20);
     const e2e::RunResult r = e2e::run(job);
-    EXPECT_FALSE(r.timed_out);
+    EXPECT_FALSE(r.timed_out) << "waiting for " << r.waited_for;
     EXPECT_EQ(r.status, 0x3A);  // C000013A hexadecimal, low 8 bits
     EXPECT_EQ(r.err, "viraxial-rt: error (200): program aborting due to control-C event\n");
     if (!HasFailure()) e2e::clean(r);
@@ -214,7 +214,7 @@ TEST(WindowsPause, TypedLinesRunInTheCommandInterpreter) {
   job.input = up_to_pause({"1", "1 2 3"}) +
               typed({"echo hola", " echo  blank in front", "echo %ComSpec%", ""});
   const e2e::RunResult r = e2e::run(job);
-  EXPECT_FALSE(r.timed_out);
+  EXPECT_FALSE(r.timed_out) << "waiting for " << r.waited_for;
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   const std::string head =

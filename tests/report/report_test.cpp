@@ -141,7 +141,7 @@ TEST_P(ReportRun, ConsoleAndFileByteForByte) {
   job.files = c.files;
   e2e::RunResult r = e2e::run(job);
 
-  EXPECT_FALSE(r.timed_out);
+  EXPECT_FALSE(r.timed_out) << "waiting for " << r.waited_for;
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.file(e2e::kAnswer), expected::file_header() + c.body);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <random>
 
+#include "rotation/elementary.h"
 #include "rotation/rotation.h"
 
 namespace rotation {
@@ -282,17 +283,19 @@ TEST(VectorProperty, TransformedVectorAndItsMagnitude) {
 // what holds the model beyond the worked examples: a single-precision sine, a wider
 // accumulator, a regrouped sum or a missing rounding changes some of these bits.
 
-// Through a volatile object: some optimisers drop a rounding to single precision
-// whose result is widened again at once.
+// The sine, cosine and arc cosine are the program's own (elementary.h, checked
+// against MPFR apart), so the rules are held independently of the C library's
+// last bits. Through a volatile object: some optimisers drop a rounding to
+// single precision whose result is widened again at once.
 double r(double x) {
   volatile float stored = static_cast<float>(x);
   return stored;
 }
 double s(float x) {
-  return std::sin(static_cast<double>(x));
+  return sine(x);
 }
 double c(float x) {
-  return std::cos(static_cast<double>(x));
+  return cosine(x);
 }
 
 void model_dcosine(float t, float b, float p, D3& dcm, D3& axang) {
@@ -307,7 +310,7 @@ void model_dcosine(float t, float b, float p, D3& dcm, D3& axang) {
   dcm[2][2] = r(c(p) * r(c(b)));
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
-      const double a = r(std::acos(std::fmin(1.0, std::fmax(-1.0, dcm[i][j]))));
+      const double a = r(arc_cosine(std::fmin(1.0, std::fmax(-1.0, dcm[i][j]))));
       axang[i][j] = r((a * 180.0) / static_cast<double>(PI));
     }
   }

@@ -1,5 +1,6 @@
-// The units of a run on a host held in memory: opens, reads, the replacement
-// of a file's lines, failure reports with their listing and status.
+// The units of a run on a host held in memory: opens, reads, the saves of a
+// file's lines (a new file in its place, or written in place), failure reports with their listing
+// and status.
 #include "runtime/units.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/memory.h"
+#include "memory_host/memory_host.h"
 #include "runtime/failure.h"
+#include "runtime/routines.h"
 #include "runtime/run.h"
 
 namespace {
@@ -155,12 +157,14 @@ TEST(FailureReport, FirstLineListingAndExitStatus) {
     }
     ASSERT_EQ(lines.size(), 4u) << err;
     EXPECT_EQ(lines[0], c.line);
-    for (const char* column : {"Image", "PC", "Routine", "Line", "Source"}) {
-      EXPECT_NE(lines[1].find(column), std::string::npos) << lines[1];
-    }
-    EXPECT_NE(lines[2].find("INPUT"), std::string::npos) << "innermost first: " << lines[2];
-    EXPECT_NE(lines[3].find("VIRAXIAL"), std::string::npos) << lines[3];
-    EXPECT_EQ(lines[2].find("viraxial"), 0u) << "the image is the program's own";
+    // The listing's layout is the program's own: columns 1, 20, 39, 58 and
+    // 70, innermost routine first, the image the program's name.
+    EXPECT_EQ(lines[1],
+              "Image              PC                 Routine            Line        Source");
+    EXPECT_EQ(lines[2],
+              "viraxial           Unknown            INPUT              Unknown     input.cpp");
+    EXPECT_EQ(lines[3],
+              "viraxial           Unknown            VIRAXIAL           Unknown     viraxial.cpp");
   }
 }
 
@@ -292,6 +296,105 @@ TEST(Units, ASaveCutShortKeepsTheEarlierContentWhole) {
         EXPECT_EQ(host.files.size(), 1u) << "nothing left beside the file";
       }
     }
+  }
+}
+
+using Op = MemoryPlatform::Op;
+
+// The index in the trace of the first call of this kind and name at or after
+// `from`, or -1.
+long find_call(const MemoryPlatform& host, Op op, const std::string& name, long from = 0) {
+  for (long i = from; i < static_cast<long>(host.trace.size()); ++i) {
+    if (host.trace[i].op == op && host.trace[i].name == name) return i;
+  }
+  return -1;
+}
+
+// The index of the last call of this kind and name, or -1.
+long last_call(const MemoryPlatform& host, Op op, const std::string& name) {
+  for (long i = static_cast<long>(host.trace.size()) - 1; i >= 0; --i) {
+    if (host.trace[i].op == op && host.trace[i].name == name) return i;
+  }
+  return -1;
+}
+
+void save_two_lines() {
+  open_unknown(kDataFile, "Tensor.txt");
+  put(kDataFile, "           1");
+  put(kDataFile, "   100.0000      0.0000000E+00  -50.00000    ");
+  close_unit(kDataFile);
+}
+
+// The new file is synced after its last line and before it takes the file's
+// place; the file's own connection is closed before that, and no connection
+// outlives the run.
+TEST(Saves, TheNewFileIsSyncedAndTheConnectionClosedBeforeTheCommit) {
+  MemoryPlatform host;
+  host.files["Tensor.txt"] = {"           2\r\n  1\r\n  2\r\n  3\r\n"};
+  ASSERT_EQ(run_on(host, save_two_lines), -1);
+  const std::string fresh = MemoryPlatform::save_name("Tensor.txt");
+  const long commit = find_call(host, Op::Rename, "Tensor.txt");
+  const long written = last_call(host, Op::Write, fresh);
+  const long synced = find_call(host, Op::Sync, fresh, written + 1);
+  ASSERT_NE(commit, -1);
+  ASSERT_NE(written, -1);
+  EXPECT_NE(synced, -1) << "the new file is synced after its last line";
+  EXPECT_LT(synced, commit) << "and before it takes the file's place";
+  const long closed = find_call(host, Op::Close, "Tensor.txt");
+  EXPECT_NE(closed, -1);
+  EXPECT_LT(closed, commit) << "the connection is closed before the commit";
+  EXPECT_EQ(host.open_handles(), 0);
+  EXPECT_EQ(host.content("Tensor.txt"),
+            "           1\r\n   100.0000      0.0000000E+00  -50.00000    \r\n");
+}
+
+// A failed sync of the new file keeps the file's earlier content: report 38.
+TEST(Saves, AFailedSyncIsReport38AndKeepsTheEarlierContent) {
+  MemoryPlatform host;
+  const std::string old = "           2\r\n  1\r\n  2\r\n  3\r\n";
+  host.files["Tensor.txt"] = {old};
+  host.fail_nth(Op::Sync, 1);
+  EXPECT_EQ(run_on(host, save_two_lines), static_cast<int>(0xC0000026u));
+  EXPECT_EQ(first_line(host.err),
+            "viraxial-rt: severe (38): error during write, unit 10, file Tensor.txt");
+  EXPECT_EQ(host.content("Tensor.txt"), old);
+  EXPECT_EQ(host.files.size(), 1u) << "the new file is dropped";
+  EXPECT_EQ(host.open_handles(), 0);
+}
+
+// A file a new one would not keep as it was set up is written in place, in
+// its own order: the lines, then the cut after the last one, then the sync.
+// A cut or a sync that fails is report 38.
+TEST(Saves, WrittenInPlaceTheLinesComeFirstThenTheCutThenTheSync) {
+  const std::string old = "           2\r\n  1\r\n  2\r\n  3\r\n  4\r\n  5\r\n  6\r\n";
+  const std::string fresh = "           1\r\n   100.0000      0.0000000E+00  -50.00000    \r\n";
+  {
+    MemoryPlatform host;
+    host.files["Tensor.txt"] = {old};
+    host.files["Tensor.txt"].saved_in_place = true;
+    ASSERT_EQ(run_on(host, save_two_lines), -1);
+    EXPECT_EQ(host.content("Tensor.txt"), fresh);
+    EXPECT_EQ(host.files.size(), 1u) << "no new file beside it";
+    const long written = last_call(host, Op::Write, "Tensor.txt");
+    const long cut = find_call(host, Op::Truncate, "Tensor.txt");
+    const long synced = find_call(host, Op::Sync, "Tensor.txt");
+    const long closed = find_call(host, Op::Close, "Tensor.txt");
+    EXPECT_LT(written, cut) << "the cut comes after the last line";
+    EXPECT_EQ(find_call(host, Op::Write, "Tensor.txt", cut), -1);
+    EXPECT_LT(cut, synced);
+    EXPECT_LT(synced, closed);
+    EXPECT_EQ(find_call(host, Op::Rename, "Tensor.txt"), -1);
+  }
+  for (Op op : {Op::Truncate, Op::Sync}) {
+    SCOPED_TRACE(op == Op::Truncate ? "the cut fails" : "the sync fails");
+    MemoryPlatform host;
+    host.files["Tensor.txt"] = {old};
+    host.files["Tensor.txt"].saved_in_place = true;
+    host.fail_nth(op, 1);
+    EXPECT_EQ(run_on(host, save_two_lines), static_cast<int>(0xC0000026u));
+    EXPECT_EQ(first_line(host.err),
+              "viraxial-rt: severe (38): error during write, unit 10, file Tensor.txt");
+    EXPECT_EQ(host.open_handles(), 0);
   }
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../fuzz/freeform_check.h"
+#include "fuzz/freeform_check.h"
 
 namespace text {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,23 @@ namespace {
 // its line feed fall into different reads), and as much as fits.
 constexpr std::size_t kSteps[] = {1, 2, 3, 0};
 
-// Every line of the source, each put together from its pieces.
-std::vector<std::string> all_lines(LineSource& source) {
+// Every line of the source, each put together from its pieces. The input
+// holds `bytes` bytes: a source that hands out more lines or longer lines
+// than that would never end, and the test fails instead of waiting for it.
+std::vector<std::string> all_lines(LineSource& source, std::size_t bytes) {
   std::vector<std::string> lines;
   while (source.next_line() == LineSource::Status::Ok) {
+    if (lines.size() > bytes) {
+      ADD_FAILURE() << "more lines than the " << bytes << " bytes hold: the end never came";
+      break;
+    }
     std::string line;
     std::string_view piece;
     do {
       EXPECT_EQ(source.piece(piece), LineSource::Status::Ok);
       line.append(piece);
-    } while (!piece.empty());
+    } while (!piece.empty() && line.size() <= bytes);
+    EXPECT_LE(line.size(), bytes) << "a line longer than the input: its end never came";
     lines.push_back(line);
   }
   return lines;
@@ -69,7 +77,8 @@ TEST(LineSource, SplitsLinesAtEveryReadSize) {
     for (const LinesCase& c : cases) {
       MemoryStream stream(c.input, step);
       LineSource source(&stream);
-      EXPECT_EQ(all_lines(source), c.lines) << "input \"" << c.input << "\" step " << step;
+      EXPECT_EQ(all_lines(source, c.input.size()), c.lines)
+          << "input \"" << c.input << "\" step " << step;
       // The end stays the end.
       EXPECT_EQ(source.next_line(), LineSource::Status::End);
     }
@@ -85,7 +94,7 @@ TEST(LineSource, LongLinesAcrossBufferRefills) {
     for (std::size_t step : {std::size_t{0}, std::size_t{4095}, std::size_t{65537}}) {
       MemoryStream stream(input, step);
       LineSource source(&stream);
-      const std::vector<std::string> lines = all_lines(source);
+      const std::vector<std::string> lines = all_lines(source, input.size());
       ASSERT_EQ(lines.size(), 2u) << length << " step " << step;
       EXPECT_EQ(lines[0], longline) << length << " step " << step;
       EXPECT_EQ(lines[1], "z");
@@ -107,7 +116,7 @@ TEST(LineSource, HandsOutAVeryLongLineInPieces) {
     largest = std::max(largest, piece.size());
     if (!piece.empty()) tail = std::string(piece.substr(piece.size() - 1));
     ++pieces;
-  } while (!piece.empty());
+  } while (!piece.empty() && total <= input.size());
   EXPECT_EQ(total, (1u << 20) + 1);
   EXPECT_EQ(tail, "7");
   EXPECT_LT(largest, std::size_t{1} << 20);  // never the whole line at once
@@ -167,12 +176,20 @@ TEST(LineSource, UnreadGivesBytesBack) {
   EXPECT_TRUE(piece.empty());
 }
 
-// Hands out its bytes, then fails every read.
+// Hands out its bytes, then fails every read. A source that goes on asking
+// after its reads have failed many times would never stop: the stream
+// throws, and the test fails with that, instead of spinning.
 class FailingStream final : public ByteStream {
  public:
   explicit FailingStream(std::string_view before) : before_(before) {}
   long read(char* buffer, std::size_t n) override {
-    if (before_.empty()) return -1;
+    if (before_.empty()) {
+      if (++failed_ > kPatience) {
+        throw std::runtime_error("the line source read again after " + std::to_string(kPatience) +
+                                 " failed reads: it never reports the failure");
+      }
+      return -1;
+    }
     const std::size_t count = std::min(n, before_.size());
     std::memcpy(buffer, before_.data(), count);
     before_.remove_prefix(count);
@@ -180,7 +197,9 @@ class FailingStream final : public ByteStream {
   }
 
  private:
+  static constexpr int kPatience = 100;
   std::string_view before_;
+  int failed_ = 0;
 };
 
 TEST(LineSource, FailedReadIsAnError) {
@@ -223,7 +242,7 @@ TEST(LineSource, ResetStartsANewConnection) {
   EXPECT_EQ(source.next_line(), LineSource::Status::End);
   MemoryStream third("three");
   source.reset(&third);
-  EXPECT_EQ(all_lines(source), std::vector<std::string>{"three"});
+  EXPECT_EQ(all_lines(source, 5), std::vector<std::string>{"three"});
 }
 
 }  // namespace

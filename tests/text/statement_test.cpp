@@ -180,6 +180,15 @@ TEST(FreeStatement, AnItemThatDoesNotFitStartsANewLine) {
             (Lines{r + r + r + r + r, " ABCDE"}));
   EXPECT_EQ(free_form({free_text(std::string(70, 'a')), free_text(std::string(10, 'b'))}),
             (Lines{" " + std::string(70, 'a'), " " + std::string(10, 'b')}));
+  // So does a number that exactly fills column 80: 1 + 67 + 12, and
+  // 4 x 15 + 1 + 4 + 15; one column more moves it.
+  const std::string a67(67, 'a'), a68(68, 'a');
+  EXPECT_EQ(free_form({free_text(a67), seven}), Lines{" " + a67 + i});
+  EXPECT_EQ(free_form({free_text(a68), seven}), (Lines{" " + a68, i}));
+  EXPECT_EQ(free_form({one, one, one, one, free_text("ABCD"), one}),
+            Lines{r + r + r + r + " ABCD" + r});
+  EXPECT_EQ(free_form({one, one, one, one, free_text("ABCDE"), one}),
+            (Lines{r + r + r + r + " ABCDE", r}));
   // A text longer than a line stays whole on a line of its own.
   const std::string wide(100, 'w');
   EXPECT_EQ(free_form({seven, free_text(wide), seven}), (Lines{i, " " + wide, i}));

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "driver/viraxial.h"
-#include "platform/memory.h"
+#include "memory_host/memory_host.h"
 #include "principal/principal.h"
 #include "rotation/rotation.h"
 #include "tests/principal/helpers.h"

@@ -562,7 +562,7 @@ test('offline and installable: after one visit the page loads and runs without n
 });
 
 test('print: the whole run from its first line to its end, then the drawings and tables, on A4 ' +
-     'with the date', async () => {
+     'with the date', async (t) => {
   const native = h.runNative(h.tempDir(), STRESS);
   const session = await h.openPage(browser, { viewport: { width: 1366, height: 768 } });
   const { page } = session;
@@ -601,13 +601,13 @@ test('print: the whole run from its first line to its end, then the drawings and
   await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
   const info = spawnSync('pdfinfo', [file], { encoding: 'utf8' });
   if (info.error) {
-    test.skip?.('pdfinfo (poppler-utils) is not installed');
+    t.skip('pdfinfo and pdftoppm (poppler-utils) are not installed: the PDF is not measured');
   } else {
     const pages = Number(info.stdout.match(/Pages:\s+(\d+)/)[1]);
     const [w, hgt] = info.stdout.match(/Page size:\s+([\d.]+) x ([\d.]+)/).slice(1).map(Number);
     assert.ok(pages >= 2, `${pages} pages`);
     assert.ok(Math.abs(w - 842) < 2 && Math.abs(hgt - 595) < 2, `A4 across: ${w} x ${hgt} pt`);
-    spawnSync('pdftoppm', ['-png', '-r', '60', file, path.join(h.screenshots, 'web-print')]);
+    spawnSync('pdftoppm', ['-png', '-r', '90', file, path.join(h.screenshots, 'web-print')]);
   }
   await page.emulateMedia({ media: 'screen' });
   assert.deepEqual(session.problems, []);

@@ -1,7 +1,7 @@
 // The console's character set: the accented letter of "MÁS" (the byte C1)
 // reaches a UTF-8 terminal as C3 81, any other terminal and every redirected
 // output as the byte itself.
-#include "platform/charset.h"
+#include "posix_charset.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

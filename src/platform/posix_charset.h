@@ -1,4 +1,5 @@
-// The console's character set. The program's texts are Latin-1 bytes (the
+// The console's character set on POSIX systems (posix.cpp; Windows decides in
+// win32.cpp's write_all). The program's texts are Latin-1 bytes (the
 // one letter outside ASCII is C1, the A with acute accent of "MÁS"); a
 // terminal that shows UTF-8 gets the bytes above 7F in their UTF-8 form, so
 // that it shows the letter, while files, pipes and redirected output keep

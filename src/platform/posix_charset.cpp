@@ -1,4 +1,4 @@
-#include "platform/charset.h"
+#include "posix_charset.h"
 
 #include <cstdlib>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "platform/memory.h"
+#include "memory_host/memory_host.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,9 +17,9 @@ const std::string kNoName;
 
 }  // namespace
 
-void MemoryPlatform::fail_nth(Op op, long n, int error) {
-  fail_at_[static_cast<int>(op)] = n;
-  fail_error_[static_cast<int>(op)] = error;
+int MemoryPlatform::open_handles() const {
+  return static_cast<int>(
+      std::count_if(open_.begin(), open_.end(), [](const Open& o) { return o.live; }));
 }
 
 std::optional<std::string> MemoryPlatform::content(const std::string& name) const {
@@ -28,22 +28,21 @@ std::optional<std::string> MemoryPlatform::content(const std::string& name) cons
   return it->second.content;
 }
 
-bool MemoryPlatform::enter(Op op, const std::string& name, std::size_t bytes) {
-  ++calls_;
-  if (stop_at_ != 0 && calls_ == stop_at_) {
-    if (keep_trace) trace.push_back({op, name, bytes});
-    stop_dead();
-  }
-  if (event_call_ != 0 && calls_ == event_call_ && on_event_ != nullptr) {
-    --calls_;  // the call is not made: the event comes first
-    event_call_ = 0;
-    on_event_(event_);
-    ++calls_;
-  }
-  if (keep_trace) trace.push_back({op, name, bytes});
-  const int k = static_cast<int>(op);
-  ++counts_[k];
-  return fail_at_[k] != 0 && counts_[k] == fail_at_[k];
+void MemoryPlatform::reset() {
+  input.clear();
+  files.clear();
+  folder_writable = true;
+  input_lines = false;
+  input_seekable = false;
+  command_reads = nullptr;
+  out.clear();
+  err.clear();
+  status.reset();
+  ended_by.reset();
+  commands.clear();
+  open_.clear();
+  input_at_ = 0;
+  reset_faults();
 }
 
 void MemoryPlatform::stop_dead() {
@@ -60,16 +59,11 @@ const std::string& MemoryPlatform::handle_name(Handle h) const {
   return kNoName;
 }
 
-void MemoryPlatform::wait() {
-  ++waits_;
-  if (event_wait_ != 0 && waits_ == event_wait_ && on_event_ != nullptr) on_event_(event_);
-}
-
 OpenResult MemoryPlatform::open_file(const char* name) {
   OpenResult result;
   const std::string key = name == nullptr ? std::string() : std::string(name);
   if (enter(Op::Open, key)) {
-    result.error = open_error(fail_error_[static_cast<int>(Op::Open)]);
+    result.error = open_error(error_of(Op::Open));
     return result;
   }
   if (key.empty()) {
@@ -98,7 +92,7 @@ long MemoryPlatform::read(Handle h, char* buffer, std::size_t n) {
   if (h == 0) {
     const bool failed = enter(Op::Read, kInputName, n);
     wait();
-    if (failed || input_closed) return -1;
+    if (failed) return -1;
     std::size_t count = std::min(n, input.size() - input_at_);
     if (input_lines) {
       const std::size_t lf = input.find('\n', input_at_);
@@ -125,7 +119,6 @@ long MemoryPlatform::read(Handle h, char* buffer, std::size_t n) {
 bool MemoryPlatform::write_all(Handle h, const char* bytes, std::size_t n) {
   if (enter(Op::Write, handle_name(h), n)) return false;
   if (h == 1) {
-    if (output_closed) return false;
     out.append(bytes, n);
     return true;
   }
@@ -144,14 +137,16 @@ bool MemoryPlatform::write_all(Handle h, const char* bytes, std::size_t n) {
   return true;
 }
 
-bool MemoryPlatform::begin_replacement(Handle connected, const char* name, Replacement& out) {
+bool MemoryPlatform::begin_save(Handle connected, const char* name, Save& out) {
   const std::string key(name);
-  const std::string fresh = replacement_name(key);
+  const std::string fresh = save_name(key);
   if (enter(Op::Open, fresh)) return false;
   auto it = files.find(key);
-  if (it == files.end() || it->second.kind != Kind::Regular || !folder_writable) {
-    // A device is written in place; so is a file in a folder where nothing
-    // can be created beside it.
+  if (it == files.end() || it->second.kind != Kind::Regular || it->second.saved_in_place ||
+      !folder_writable) {
+    // A device is written in place; so is a file a new one would not keep
+    // as it was set up, and one in a folder where nothing can be created
+    // beside it.
     out = {connected, true};
     return true;
   }
@@ -161,27 +156,33 @@ bool MemoryPlatform::begin_replacement(Handle connected, const char* name, Repla
   return true;
 }
 
-bool MemoryPlatform::commit_replacement(const Replacement& replacement, const char* name) {
+bool MemoryPlatform::sync(Handle h) {
+  if (enter(Op::Sync, handle_name(h))) return false;
+  return h >= 3 && open_[h - 3].live;
+}
+
+bool MemoryPlatform::commit_save(const Save& save, const char* name) {
   const std::string key(name);
-  const std::string fresh = replacement_name(key);
+  const std::string fresh = save_name(key);
   const bool failed = enter(Op::Rename, key);
-  if (replacement.handle >= 3) open_[replacement.handle - 3].live = false;
+  if (save.handle >= 3) open_[save.handle - 3].live = false;
+  // As some systems do, no file takes the place of one still open.
+  const bool still_open = std::any_of(open_.begin(), open_.end(),
+                                      [&](const Open& o) { return o.live && o.name == key; });
   auto it = files.find(fresh);
-  if (failed || it == files.end()) {
+  if (failed || still_open || it == files.end()) {
     if (it != files.end()) files.erase(it);
     return false;
   }
   File moved = std::move(it->second);
   files.erase(it);
-  auto old = files.find(key);
-  if (old != files.end()) moved.read_only = old->second.read_only;
   files[key] = std::move(moved);
   return true;
 }
 
-void MemoryPlatform::discard_replacement(const Replacement& replacement) {
-  if (replacement.in_place || replacement.handle < 3) return;
-  Open& o = open_[replacement.handle - 3];
+void MemoryPlatform::discard_save(const Save& save) {
+  if (save.in_place || save.handle < 3) return;
+  Open& o = open_[save.handle - 3];
   enter(Op::Close, o.name);
   o.live = false;
   files.erase(o.name);
@@ -203,6 +204,10 @@ void MemoryPlatform::close(Handle h) {
   if (h == kNoHandle) return;
   enter(Op::Close, handle_name(h));
   if (h >= 3 && static_cast<std::size_t>(h - 3) < open_.size()) open_[h - 3].live = false;
+}
+
+void MemoryPlatform::return_unread_input(std::size_t unread_input) {
+  if (input_seekable && unread_input <= input_at_) input_at_ -= unread_input;
 }
 
 void MemoryPlatform::exit_process(std::uint32_t code) {
