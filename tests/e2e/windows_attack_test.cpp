@@ -1,10 +1,10 @@
 // The Windows build attacked under Wine (VIRAXIAL_RUN names it; windows/ci.sh
 // sets it): what a command at the pause starts outlives a normal end, and a
 // console event ends the command and all it started; a command is handed the
-// standard input the run has not consumed; a named pipe in the place of
-// Angles.txt reads as a file with the same bytes; a closed standard error
-// never leads into a data file; a save beside another program that holds
-// the file open, and of a hidden file.
+// standard input the run has not consumed, from a file and from a pipe; a
+// named pipe in the place of Angles.txt reads as a file with the same bytes;
+// a closed standard error never leads into a data file; a save beside
+// another program that holds the file open, and of a hidden file.
 //
 // Without VIRAXIAL_RUN these tests are skipped: the native build has its own
 // (attack_process_test, attack_terminal_test).
@@ -224,6 +224,30 @@ TEST(WindowsAttack, ACommandIsHandedTheInputNotConsumed) {
   EXPECT_NE(tail.find("line one"), std::string::npos) << tail;
   EXPECT_NE(tail.find("line two"), std::string::npos) << tail;
   EXPECT_EQ(tail.substr(tail.size() - std::min(tail.size(), prompt.size())), prompt);
+  EXPECT_EQ(p.err(), "");
+}
+
+// Standard input a pipe holding the whole run: the line after a command at
+// the pause is that command's input (set /p reads it), never run as a
+// command of its own, which would leave the file RAN.
+TEST(WindowsAttack, TheLineAfterACommandFromAPipeIsItsInput) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  const faults::Script& s = force_from_files();
+  const std::string through_pause = s.output_through(the_pause());
+  const std::string line = "echo ran>RAN";
+  Folder dir;
+  Program p(in_folder(dir));
+  p.type(up_to_the_pause() + "set /p VIRAXIAL_GOT=& set VIRAXIAL_GOT\n" + line + "\n\n");
+  p.close_input();
+  EXPECT_EQ(p.wait_exit(std::chrono::seconds(30)), 0);
+  EXPECT_EQ(p.out().substr(0, through_pause.size()), through_pause);
+  const std::string tail = p.out().substr(std::min(p.out().size(), through_pause.size()));
+  EXPECT_FALSE(fs::exists(dir / "RAN")) << "the command's input was run as a command";
+  // set printed the whole line as the variable's value, nothing after it.
+  const std::string got = "VIRAXIAL_GOT=" + line;
+  const auto at = tail.find(got);
+  const std::size_t end = at == std::string::npos ? tail.size() : at + got.size();
+  EXPECT_TRUE(end < tail.size() && (tail[end] == '\r' || tail[end] == '\n')) << tail << p.err();
   EXPECT_EQ(p.err(), "");
 }
 
