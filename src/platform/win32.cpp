@@ -6,7 +6,7 @@
 //
 // Console events come through the console control handler, which the system
 // runs on a thread of its own while the program's thread goes on. The first
-// event claims the run: the handler writes the report, closes the channels and
+// event claims the run: the handler writes the report, closes the units and
 // ends the process with C000013A hexadecimal (the status of a program ended by
 // Ctrl+C) for all three events, so an interrupted run never looks successful.
 // Meanwhile the program's thread is held at its next call into this layer, so

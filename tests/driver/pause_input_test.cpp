@@ -114,4 +114,35 @@ TEST(PauseInput, ALineOfAtMost1024BytesIsHandedToTheInterpreter) {
   }
 }
 
+// A line whose first byte is a carriage return ends the pause as an empty
+// one does ("\r\r\n" is the line "\r"; a last "\r" with no line feed too);
+// one that begins with a blank is a command.
+TEST(PauseInput, ALineBeginningWithACarriageReturnEndsIt) {
+  const auto all = faults::scripts();
+  const faults::Script& s = faults::script(all, "ForceFromFiles");
+  const std::size_t pause = s.steps.size() - 1;
+  struct Case {
+    std::string after_pause;
+    std::vector<std::string> commands;
+    int prompts;  // after the first
+  };
+  const Case cases[] = {
+      {"\r\r\nls\n\n", {}, 0},
+      {"\r", {}, 0},
+      {"\rls\n\n", {}, 0},
+      {" ls\n\r\r\n", {" ls"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.after_pause));
+    MemoryPlatform host;
+    for (const auto& [name, content] : s.files) host.files[name] = {content};
+    host.input = s.input(0, pause) + c.after_pause;
+    EXPECT_EQ(driver::run(host), 0);
+    EXPECT_EQ(host.commands, c.commands);
+    std::string out = s.output_through(pause);
+    for (int i = 0; i < c.prompts; ++i) out += faults::kPausePrompt;
+    EXPECT_EQ(host.out, out);
+  }
+}
+
 }  // namespace

@@ -519,6 +519,26 @@ TEST(IgnoredEvents, ACommandAtThePauseInheritsTheIgnore) {
   }
 }
 
+// The program blocks its events while it starts a command; the command
+// itself starts with the signal mask the program started with (none blocked
+// here), or an event sent to it would wait for ever.
+TEST(IgnoredEvents, ACommandAtThePauseStartsWithNoSignalBlocked) {
+  if (!fs::exists("/proc/self/status")) GTEST_SKIP() << "no /proc/self/status to read a mask from";
+  const auto all = faults::scripts();
+  const faults::Script& s = faults::script(all, "ForceFromFiles");
+  const std::size_t pause = s.steps.size() - 1;
+  Folder dir;
+  for (const auto& [name, content] : s.files) attack::write_file(dir / name, content);
+  Options o;
+  o.dir = dir.path();
+  Program p(o);
+  p.type(s.input(0, pause));
+  p.type("grep SigBlk /proc/self/status > blocked\n\n");
+  p.close_input();
+  EXPECT_EQ(p.wait_exit(), 0);
+  EXPECT_EQ(attack::slurp(dir / "blocked"), "SigBlk:\t0000000000000000\n");
+}
+
 // ------------------------------------------------------------------ item: non-blocking streams
 
 // Standard input left non-blocking, its data coming only once the program

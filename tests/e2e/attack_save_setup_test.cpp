@@ -124,6 +124,25 @@ TEST(SavesKeep, HardLinks) {
             (std::vector<std::string>{e2e::kAngles, e2e::kTensor, e2e::kAnswer, "other"}));
 }
 
+// A file with hard links is written in place; whatever it held beyond the
+// new lines is cut off: old files longer than the new ones keep no tail.
+TEST(SavesKeep, HardLinksKeepNoTailOfALongerOldContent) {
+  Folder dir;
+  fs::create_directory(dir / "other");
+  write_inputs(dir / "other" / "ang", dir / "other" / "ten", dir / "other" / "ans");
+  std::string tail;
+  for (int i = 0; i < 200; ++i) tail += "   9.000000       9.000000       9.000000    \r\n";
+  for (const char* name : {"ang", "ten", "ans"}) {
+    attack::write_file(dir / "other" / name, attack::slurp(dir / "other" / name) + tail);
+  }
+  fs::create_hard_link(dir / "other" / "ang", dir / e2e::kAngles);
+  fs::create_hard_link(dir / "other" / "ten", dir / e2e::kTensor);
+  fs::create_hard_link(dir / "other" / "ans", dir / e2e::kAnswer);
+  ASSERT_EQ(run_files(dir.path()), 0);
+  expect_saved(dir.path());
+  EXPECT_EQ(attack::slurp(dir / "other" / "ans"), files_run().after.at(e2e::kAnswer));
+}
+
 // b. Files given the lab's group (umask 007, chgrp staff) keep it.
 TEST(SavesKeep, TheLabGroup) {
   const gid_t lab = another_group();

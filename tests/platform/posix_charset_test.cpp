@@ -33,7 +33,8 @@ TEST(Charset, TheLocaleNamesTheUtf8Codeset) {
       {"POSIX", false},        {"es_ES.ISO-8859-1", false},
       {"es_ES", false},        {"", false},
       {"es_ES.UTF-16", false}, {"UTF-8", false},
-      {"es_ES.UTF-8x", false},
+      {"es_ES.UTF-8x", false}, {"es_ES.UTF-7", false},
+      {"es_ES.utf7", false},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::utf8_codeset(c.locale), c.utf8) << c.locale;
   EXPECT_FALSE(platform::utf8_codeset(nullptr));

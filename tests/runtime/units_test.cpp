@@ -243,6 +243,19 @@ TEST(Units, AReadOnlyFileIsReadButItsWriteIsReport47) {
   EXPECT_EQ(host.content("Tensor.txt"), "           1\r\n");
 }
 
+// The host held in memory reads a full device as nothing at all, as an
+// empty file: the first line meets the end.
+TEST(Units, AFullDeviceReadsAsAnEmptyFile) {
+  MemoryPlatform host;
+  host.files["Angles.txt"] = {"", MemoryPlatform::Kind::FullDevice};
+  text::LineSource::Status first = text::LineSource::Status::Ok;
+  run_on(host, [&] {
+    open_unknown(kDataFile, "Angles.txt");
+    first = line_source(kDataFile).next_line();
+  });
+  EXPECT_EQ(first, text::LineSource::Status::End);
+}
+
 TEST(Units, AWriteToAFullDeviceIsReport38) {
   MemoryPlatform host;
   host.files["answer.txt"] = {"", MemoryPlatform::Kind::FullDevice};

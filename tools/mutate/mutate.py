@@ -71,8 +71,9 @@ def copy_tree(tree):
             continue
         os.makedirs(os.path.dirname(target), exist_ok=True)
         if not os.path.exists(target) or open(source, "rb").read() != open(target, "rb").read():
-            shutil.copy2(source, target)
-    # The page's packages are not needed: the tree is built natively.
+            # A fresh time, not the source's: the build must see the copy as new.
+            shutil.copyfile(source, target)
+            shutil.copymode(source, target)
 
 
 def run(command, cwd, log):
