@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "driver/viraxial.h"
+#include "layout_json.h"
 #include "platform/system.h"
 #include "principal/principal.h"
 #include "rotation/model.h"
@@ -228,15 +230,7 @@ namespace {
 
 // The layouts of abi.h by name, for viraxial_layout. A group of entry points
 // of another source file adds its line to kLayouts.
-struct Field {
-  const char* name;
-  int value;
-};
-struct Layout {
-  const char* group;
-  const Field* fields;
-  int count;
-};
+using Field = viraxial_page::LayoutField;
 
 constexpr Field kLastRun[] = {{"angles", VIRAXIAL_LAST_RUN_ANGLES},
                               {"force", VIRAXIAL_LAST_RUN_FORCE},
@@ -273,68 +267,28 @@ constexpr Field kWhy[] = {{"none", VIRAXIAL_WHY_NONE},
                           {"conversion", VIRAXIAL_WHY_CONVERSION},
                           {"read", VIRAXIAL_WHY_READ}};
 
-template <int N>
-constexpr Layout layout(const char* group, const Field (&fields)[N]) {
-  return {group, fields, N};
-}
+using viraxial_page::layout_group;
 
 // One group a line.
 // clang-format off
-constexpr Layout kLayouts[] = {
-    layout("lastRun", kLastRun),
-    layout("principal", kPrincipal),
-    layout("frames", kFrames),
-    layout("force", kForce),
-    layout("e12", kE12),
-    layout("file", kFile),
-    layout("check", kCheck),
-    layout("why", kWhy),
+constexpr viraxial_page::LayoutGroup kLayouts[] = {
+    layout_group("lastRun", kLastRun),
+    layout_group("principal", kPrincipal),
+    layout_group("frames", kFrames),
+    layout_group("force", kForce),
+    layout_group("e12", kE12),
+    layout_group("file", kFile),
+    layout_group("check", kCheck),
+    layout_group("why", kWhy),
 };
 // clang-format on
 
 char g_layout[2048];
 
-// A small value in decimal, into `out` (room for 12 characters).
-const char* decimal(int value, char (&out)[16]) {
-  char* p = out + sizeof out - 1;
-  *p = '\0';
-  const bool negative = value < 0;
-  unsigned v = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  do {
-    *--p = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  if (negative) *--p = '-';
-  return p;
-}
-
-// Appends to g_layout; what does not fit is dropped (the test checks it fits).
-void append(int& at, const char* text) {
-  while (*text != '\0' && at + 1 < static_cast<int>(sizeof g_layout)) g_layout[at++] = *text++;
-  g_layout[at] = '\0';
-}
-
 }  // namespace
 
 VIRAXIAL_EXPORT const char* viraxial_layout() {
   if (g_layout[0] != '\0') return g_layout;
-  int at = 0;
-  char number[16];
-  append(at, "{");
-  for (const Layout& l : kLayouts) {
-    if (&l != kLayouts) append(at, ", ");
-    append(at, "\"");
-    append(at, l.group);
-    append(at, "\": {");
-    for (int i = 0; i < l.count; ++i) {
-      if (i > 0) append(at, ", ");
-      append(at, "\"");
-      append(at, l.fields[i].name);
-      append(at, "\": ");
-      append(at, decimal(l.fields[i].value, number));
-    }
-    append(at, "}");
-  }
-  append(at, "}");
-  return g_layout;
+  return viraxial_page::write_layout_json(kLayouts, static_cast<int>(std::size(kLayouts)), g_layout,
+                                          static_cast<int>(sizeof g_layout));
 }

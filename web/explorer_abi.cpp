@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "explorer/explorer.h"
 #include "explorer/slips.h"
 #include "explorer/typed.h"
+#include "layout_json.h"
 #include "principal/principal.h"
 #include "text/format.h"
 
@@ -344,10 +346,7 @@ VIRAXIAL_EXPLORER_EXPORT int viraxial_explorer_files(const char* angles, const c
 
 namespace {
 
-struct Field {
-  const char* name;
-  int value;
-};
+using Field = viraxial_page::LayoutField;
 
 constexpr Field kIn[] = {{"angles", VIRAXIAL_EXPLORER_IN_ANGLES},
                          {"force", VIRAXIAL_EXPLORER_IN_FORCE},
@@ -425,62 +424,19 @@ constexpr Field kFiles[] = {{"angles", VIRAXIAL_EXPLORER_FILES_ANGLES},
                             {"tensor", VIRAXIAL_EXPLORER_FILES_TENSOR},
                             {"size", VIRAXIAL_EXPLORER_FILES_SIZE}};
 
-struct Group {
-  const char* name;
-  const Field* fields;
-  int count;
-};
-template <int N>
-constexpr Group group(const char* name, const Field (&fields)[N]) {
-  return {name, fields, N};
-}
-constexpr Group kGroups[] = {group("in", kIn),       group("options", kOptions),
-                             group("texts", kTexts), group("numbers", kNumbers),
-                             group("field", kField), group("check", kCheck),
-                             group("files", kFiles)};
+using viraxial_page::layout_group;
+constexpr viraxial_page::LayoutGroup kGroups[] = {
+    layout_group("in", kIn),       layout_group("options", kOptions),
+    layout_group("texts", kTexts), layout_group("numbers", kNumbers),
+    layout_group("field", kField), layout_group("check", kCheck),
+    layout_group("files", kFiles)};
 
 char g_layout[4096];
-
-// A value of the layouts (0 to 9999) in decimal, in out.
-const char* decimal(int value, char (&out)[16]) {
-  char reversed[16];
-  int n = 0;
-  do {
-    reversed[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0 && n < 15);
-  for (int k = 0; k < n; ++k) out[k] = reversed[n - 1 - k];
-  out[n] = '\0';
-  return out;
-}
-
-// Appends to g_layout; what does not fit is dropped (the test checks it fits).
-void append(int& at, const char* text) {
-  while (*text != '\0' && at + 1 < static_cast<int>(sizeof g_layout)) g_layout[at++] = *text++;
-  g_layout[at] = '\0';
-}
 
 }  // namespace
 
 VIRAXIAL_EXPLORER_EXPORT const char* viraxial_explorer_layout() {
   if (g_layout[0] != '\0') return g_layout;
-  int at = 0;
-  char number[16];
-  append(at, "{");
-  for (const Group& g : kGroups) {
-    if (&g != kGroups) append(at, ", ");
-    append(at, "\"");
-    append(at, g.name);
-    append(at, "\": {");
-    for (int i = 0; i < g.count; ++i) {
-      if (i > 0) append(at, ", ");
-      append(at, "\"");
-      append(at, g.fields[i].name);
-      append(at, "\": ");
-      append(at, decimal(g.fields[i].value, number));
-    }
-    append(at, "}");
-  }
-  append(at, "}");
-  return g_layout;
+  return viraxial_page::write_layout_json(kGroups, static_cast<int>(std::size(kGroups)), g_layout,
+                                          static_cast<int>(sizeof g_layout));
 }
