@@ -15,8 +15,8 @@ include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
 
 # The guide as one self-contained HTML page, rendered from docs/guia.md by
-# pandoc at build time (tools/guide/render.sh); the packages need it, the
-# program and its tests do not.
+# pandoc at build time (tools/guide/render.sh), the program's version under
+# its title; the packages need it, the program and its tests do not.
 find_program(VIRAXIAL_PANDOC pandoc)
 if(VIRAXIAL_PANDOC)
   set(guide_default ON)
@@ -43,7 +43,7 @@ set(guide_pages)
 if(VIRAXIAL_GUIDE_PAGE)
   add_custom_command(
     OUTPUT ${texts}/guia.html
-    COMMAND ${guide_tools}/render.sh ${docs}/guia.md ${texts}/guia.html
+    COMMAND ${guide_tools}/render.sh ${docs}/guia.md ${texts}/guia.html ${PROJECT_VERSION}
     DEPENDS ${docs}/guia.md ${docs}/ejes.svg ${guide_tools}/render.sh ${guide_tools}/guide.css
             ${guide_tools}/page.lua
     COMMENT "Rendering the guide to guia.html"
@@ -53,7 +53,7 @@ if(VIRAXIAL_GUIDE_PAGE)
     # The plain text for Notepad: pandoc's, then Windows text.
     add_custom_command(
       OUTPUT ${texts}/guia.txt
-      COMMAND ${guide_tools}/text.sh ${docs}/guia.md ${texts}/guia-lf.txt
+      COMMAND ${guide_tools}/text.sh ${docs}/guia.md ${texts}/guia-lf.txt ${PROJECT_VERSION}
       COMMAND ${CMAKE_COMMAND} -DSOURCE=${texts}/guia-lf.txt -DDESTINATION=${texts}/guia.txt
               -P ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake
       DEPENDS ${docs}/guia.md ${guide_tools}/text.sh ${guide_tools}/plain.lua
@@ -113,9 +113,9 @@ set(CPACK_OUTPUT_FILE_PREFIX packages)
 set(CPACK_SOURCE_GENERATOR "")
 
 # Reproducible packages: the same commit gives the same bytes, built in any
-# folder at any time. The programs hold no build path and no time; CPack
-# dates the files with the commit's time (packaging/cpack_generator.cmake)
-# and sorts the .deb; the .tar.gz and the .zip are rewritten sorted
+# folder at any time, whatever the builder's locale and umask. The programs
+# hold no build path and no time; CPack dates the files with the commit's
+# time (packaging/cpack_generator.cmake) and sorts the .deb; the .tar.gz and the .zip are rewritten sorted
 # (packaging/sorted_archives.cmake).
 find_program(VIRAXIAL_GIT git)
 find_program(VIRAXIAL_PYTHON3 python3)
@@ -123,6 +123,9 @@ set(CPACK_VIRAXIAL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_VIRAXIAL_GIT ${VIRAXIAL_GIT})
 set(CPACK_VIRAXIAL_PYTHON3 ${VIRAXIAL_PYTHON3})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_generator.cmake)
+# The packages' folders rwxr-xr-x whatever the builder's umask
+# (packaging/folder_modes.cmake).
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/folder_modes.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/sorted_archives.cmake)
 
 if(WIN32)
