@@ -314,6 +314,9 @@ grep -q 'Subsystem.*(Windows CUI)' <<<"$headers" ||
 dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
 [ "$dlls" = "kernel32.dll msvcrt.dll " ] || fail ".zip: viraxial.exe needs other DLLs than the system's: $dlls"
 pass ".zip: viraxial.exe is a console program that needs only $dlls"
+# Its file properties (Properties, Details) name the version.
+strings -el "$exe" | grep -q -x -F "$version" ||
+  fail ".zip: viraxial.exe's version resource does not name version $version"
 
 # 8. The Windows program under Wine, in a prefix of this user's own.
 export WINEDEBUG=-all

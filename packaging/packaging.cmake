@@ -4,9 +4,10 @@
 #            Markdown, its figure, the licence) and the manual page;
 #            packages: a .deb (installed under /usr, with Debian's changelog
 #            and lintian override) and a .tar.gz.
-#   Windows: viraxial.exe beside the guide (guia.html, and guia.txt for
-#            Notepad), its figure and the licence, as the student finds them
-#            in the .zip; the texts with Windows line ends.
+#   Windows: viraxial.exe (its version in its file properties) beside the
+#            guide (guia.html, and guia.txt for Notepad), its figure and the
+#            licence, as the student finds them in the .zip; the texts with
+#            Windows line ends.
 #
 #   cmake --workflow --preset release    (and --preset windows) builds them;
 #   packaging/ci.sh checks them, built twice: the same source gives the same
@@ -66,6 +67,10 @@ if(VIRAXIAL_GUIDE_PAGE)
 endif()
 
 if(WIN32)
+  # The program's version in its file properties (packaging/version.rc.in).
+  enable_language(RC)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/version.rc.in ${texts}/version.rc @ONLY)
+  target_sources(viraxial PRIVATE ${texts}/version.rc)
   viraxial_windows_text(${PROJECT_SOURCE_DIR}/LICENSE ${texts}/LICENSE.txt)
   install(TARGETS viraxial RUNTIME DESTINATION .)
   install(FILES ${guide_pages} ${texts}/LICENSE.txt ${docs}/ejes.svg DESTINATION .)
