@@ -193,8 +193,12 @@ guide_page() { # the page in a package, against the one just rendered
   fi
 }
 
-# 4. install(): the layout under a prefix.
-cmake --install build-release --prefix "$work/prefix" >/dev/null
+# 4. install(): the layout under a prefix, installed under umask 077; the
+# folders it makes are rwxr-xr-x all the same.
+(umask 077 && cmake --install build-release --prefix "$work/prefix" >/dev/null)
+if [ -n "$(find "$work/prefix" -type d ! -perm 755)" ]; then
+  fail "cmake --install under umask 077 made folders that are not rwxr-xr-x: $(find "$work/prefix" -type d ! -perm 755 -printf '%m %P ' )"
+fi
 expected_install="bin/viraxial
 share/doc/viraxial/copyright
 share/doc/viraxial/ejes.svg

@@ -75,6 +75,24 @@ if(WIN32)
   install(TARGETS viraxial RUNTIME DESTINATION .)
   install(FILES ${guide_pages} ${texts}/LICENSE.txt ${docs}/ejes.svg DESTINATION .)
 else()
+  # The folders an install makes are rwxr-xr-x, as install -d makes them,
+  # whatever the installer's umask (CMake applies it): under umask 077 the
+  # guide would be unreadable to every other user. Folders that were there
+  # before keep their modes. (The packages' folders: folder_modes.cmake.)
+  set(installed_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DOCDIR} ${CMAKE_INSTALL_MANDIR}/man1)
+  install(CODE "
+    set(viraxial_new_folders)
+    foreach(folder ${installed_folders})
+      set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+      while(NOT EXISTS \"\${path}\")
+        list(APPEND viraxial_new_folders \"\${path}\")
+        get_filename_component(parent \"\${path}\" DIRECTORY)
+        if(parent STREQUAL path OR parent STREQUAL \"\")
+          break()
+        endif()
+        set(path \"\${parent}\")
+      endwhile()
+    endforeach()")
   install(TARGETS viraxial RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${guide_pages} ${docs}/guia.md ${docs}/ejes.svg DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # Debian keeps a package's licence in /usr/share/doc/PACKAGE/copyright.
@@ -91,6 +109,13 @@ else()
                     COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
   install(FILES ${debian}/viraxial.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(CODE "
+    foreach(folder IN LISTS viraxial_new_folders)
+      if(IS_DIRECTORY \"\${folder}\")
+        file(CHMOD \"\${folder}\" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+             GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+      endif()
+    endforeach()")
   install(FILES ${debian}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
           COMPONENT debian EXCLUDE_FROM_ALL)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
