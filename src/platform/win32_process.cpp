@@ -19,7 +19,9 @@
 #include "win32_process.h"
 
 #include <cstring>
+#include <cwchar>
 #include <initializer_list>
+#include <iterator>
 
 #include "win32_files.h"
 #include "win32_handles.h"
@@ -49,7 +51,7 @@ void fill_missing_standard_handles() {
     }
     if (!missing) continue;
     const DWORD access = which == STD_INPUT_HANDLE ? GENERIC_WRITE : GENERIC_READ;
-    HANDLE null = CreateFileA("NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE null = CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (null != INVALID_HANDLE_VALUE) SetStdHandle(which, null);
   }
@@ -143,35 +145,41 @@ bool hand_over_input(std::size_t unread_input) {
 }
 
 // Appends text to a fixed buffer; false when it does not fit.
-bool append(char* buffer, std::size_t capacity, std::size_t& size, const char* text) {
-  std::size_t n = std::strlen(text);
+bool append(wchar_t* buffer, std::size_t capacity, std::size_t& size, const wchar_t* text) {
+  std::size_t n = std::wcslen(text);
   if (size + n >= capacity) return false;
-  std::memcpy(buffer + size, text, n);
+  std::wmemcpy(buffer + size, text, n);
   size += n;
-  buffer[size] = '\0';
+  buffer[size] = L'\0';
   return true;
 }
 
-// The interpreter's command line, "<interpreter>" /c <line>: the interpreter
-// from ComSpec, else cmd.exe found on the search path. False when it does
+// The interpreter's command line, "<interpreter>" /c <line>, in the wide form
+// in which the interpreter's path and the line reach the system whole: the
+// interpreter from ComSpec, else cmd.exe found on the search path; the line
+// in the code page it was typed in (the console's input code page at a
+// console, else the ANSI one, as the narrow call took it). False when it does
 // not fit.
-bool interpreter_command(const char* line, char* command_line, std::size_t capacity) {
-  static char interpreter[MAX_PATH];
-  DWORD got = GetEnvironmentVariableA("ComSpec", interpreter, sizeof interpreter);
-  if (got == 0 || got >= sizeof interpreter) std::strcpy(interpreter, "cmd.exe");
+bool interpreter_command(const char* line, wchar_t* command_line, std::size_t capacity) {
+  static wchar_t interpreter[MAX_PATH];
+  DWORD got = GetEnvironmentVariableW(L"ComSpec", interpreter, MAX_PATH);
+  if (got == 0 || got >= MAX_PATH) std::wcscpy(interpreter, L"cmd.exe");
+  static wchar_t typed[1100];
+  const UINT code_page = is_console(ours(GetStdHandle(STD_INPUT_HANDLE))) ? GetConsoleCP() : CP_ACP;
+  if (!widen(line, code_page, typed, 1100)) return false;
   std::size_t size = 0;
-  command_line[0] = '\0';
-  return append(command_line, capacity, size, "\"") &&
+  command_line[0] = L'\0';
+  return append(command_line, capacity, size, L"\"") &&
          append(command_line, capacity, size, interpreter) &&
-         append(command_line, capacity, size, "\" /c ") &&
-         append(command_line, capacity, size, line);
+         append(command_line, capacity, size, L"\" /c ") &&
+         append(command_line, capacity, size, typed);
 }
 
 // A job of its own for the command: while the command runs, the job ends
 // with the program, should it die; a console event ends it at once. Null
 // where the system gives none.
 HANDLE command_job(JOBOBJECT_EXTENDED_LIMIT_INFORMATION& limits) {
-  HANDLE job = CreateJobObjectA(nullptr, nullptr);
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
   std::memset(&limits, 0, sizeof limits);
   if (job != nullptr) {
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
@@ -195,8 +203,8 @@ HANDLE inheritable(DWORD which) {
 // Creates the interpreter suspended, with the program's standard handles,
 // puts it in the job and publishes its handles, as one step under the
 // command's lock. False when it could not be created.
-bool start_command(char* command_line, HANDLE job, PROCESS_INFORMATION& process) {
-  STARTUPINFOA startup;
+bool start_command(wchar_t* command_line, HANDLE job, PROCESS_INFORMATION& process) {
+  STARTUPINFOW startup;
   std::memset(&startup, 0, sizeof startup);
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -205,7 +213,7 @@ bool start_command(char* command_line, HANDLE job, PROCESS_INFORMATION& process)
   startup.hStdError = inheritable(STD_ERROR_HANDLE);
   std::memset(&process, 0, sizeof process);
   lock_command();
-  BOOL started = CreateProcessA(nullptr, command_line, nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+  BOOL started = CreateProcessW(nullptr, command_line, nullptr, nullptr, TRUE, CREATE_SUSPENDED,
                                 nullptr, nullptr, &startup, &process);
   if (started) {
     if (job != nullptr && AssignProcessToJobObject(job, process.hProcess)) {
@@ -261,8 +269,8 @@ void install_console_handler(void (*on_event)(ConsoleEvent)) {
 
 bool run_command(const char* line, std::size_t unread_input) {
   const bool handed_over = hand_over_input(unread_input);
-  static char command_line[MAX_PATH + 16 + 1100];
-  if (!interpreter_command(line, command_line, sizeof command_line)) return handed_over;
+  static wchar_t command_line[MAX_PATH + 16 + 1100];
+  if (!interpreter_command(line, command_line, std::size(command_line))) return handed_over;
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits;
   HANDLE job = command_job(limits);
   PROCESS_INFORMATION process;
