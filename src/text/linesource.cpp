@@ -67,7 +67,7 @@ LineSource::Status LineSource::next_line() {
       const void* lf = avail == 0 ? nullptr : std::memchr(start, '\n', avail);
       if (lf != nullptr) {
         std::size_t len = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
-        if (len > 0 && start[len - 1] == '\r') --len;  // carriage return before the line feed
+        if (len > 0 && start[len - 1] == '\r') --len;  // not part of the line either
         if (!count(len)) return Status::Error;
         begin_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_) + 1;
         break;
