@@ -256,6 +256,18 @@ void start_process() {
   fill_missing_standard_handles();
 }
 
+bool is_console(Handle h) {
+  DWORD mode;
+  return GetFileType(win(h)) == FILE_TYPE_CHAR && GetConsoleMode(win(h), &mode) != 0;
+}
+
+void hold_if_ending() {
+  LONG owner = g_event_thread;
+  if (owner != 0 && static_cast<DWORD>(owner) != GetCurrentThreadId()) {
+    while (true) Sleep(INFINITE);
+  }
+}
+
 void install_console_handler(void (*on_event)(ConsoleEvent)) {
   g_on_event = on_event;
   // A program started with Ctrl+C ignored (CREATE_NEW_PROCESS_GROUP, start /b)
@@ -280,18 +292,6 @@ bool run_command(const char* line, std::size_t unread_input) {
   }
   wait_for_command(process, job, limits);
   return handed_over;
-}
-
-bool is_console(Handle h) {
-  DWORD mode;
-  return GetFileType(win(h)) == FILE_TYPE_CHAR && GetConsoleMode(win(h), &mode) != 0;
-}
-
-void hold_if_ending() {
-  LONG owner = g_event_thread;
-  if (owner != 0 && static_cast<DWORD>(owner) != GetCurrentThreadId()) {
-    while (true) Sleep(INFINITE);
-  }
 }
 
 }  // namespace platform::win32
