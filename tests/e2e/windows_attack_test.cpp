@@ -275,6 +275,10 @@ TEST(WindowsAttack, ANamedPipeReadsAsAFileWithTheSameBytes) {
   const std::string up_to_save = faults::opening() + x::angles_apology() + x::angle_prompts() +
                                  faults::kAnglesEcho + x::confirmation();
   EXPECT_TRUE(p.wait_output(up_to_save, std::chrono::seconds(30))) << p.out();
+  // A program that never opened the pipe leaves the writer waiting in its
+  // open: it is ended, and the test fails instead of waiting for ever.
+  EXPECT_TRUE(attack::wait_ended_else_end(writer, std::chrono::seconds(30)))
+      << "the program never read the pipe";
   int status = 0;
   waitpid(writer, &status, 0);
   // The reader of the save.
