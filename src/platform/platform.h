@@ -2,9 +2,10 @@
 // name, the process end, the console events and the command interpreter.
 // Everything above this interface is the same on every host. Below it sit
 // the operating systems (posix.cpp with posix_files.cpp and
-// posix_process.cpp; win32.cpp) and the web browser (web.cpp), each a
-// Platform that platform::system() returns (system.h), and the host held in
-// memory that tests and fuzzers run the program on (memory_host/).
+// posix_process.cpp; win32.cpp with win32_files.cpp and win32_process.cpp)
+// and the web browser (web.cpp), each a Platform that platform::system()
+// returns (system.h), and the host held in memory that tests and fuzzers run
+// the program on (memory_host/).
 //
 // A run reaches the outside only through one Platform object. Handles are
 // the host's own small numbers; the run-time never looks inside them.
