@@ -98,6 +98,20 @@ function openLink(x, page, hash) {
   return true;
 }
 
+/**
+ * The case of Angles.txt and Tensor.txt, when the program can read both.
+ * @param {Explorer} x
+ * @param {PageServices} page
+ */
+function fromFiles(x, page) {
+  const angles = page.readFile('Angles.txt');
+  const tensor = page.readFile('Tensor.txt');
+  const run = angles && tensor && x.state.api && x.state.api.files(angles, tensor);
+  if (!run) return;
+  takeRun(x, run);
+  x.message.textContent = 'El explorador empieza con los datos que guardó la última ejecución (Angles.txt y Tensor.txt).';
+}
+
 const DEFAULTS = { 1: ['100', '0', '0'], 2: ['10', '20', '30', '2', '3', '4'],
                    3: ['0.001', '0.002', '0.003', '0.0002', '0.0003', '0.0004'] };
 
@@ -253,14 +267,7 @@ export function createExplorer(root, page) {
         state.storagePending = true;
         return false;
       }
-      if (state.edited || state.fromLink || state.api.lastRun()) return false;
-      const angles = page.readFile('Angles.txt');
-      const tensor = page.readFile('Tensor.txt');
-      const run = angles && tensor && state.api.files(angles, tensor);
-      if (run) {
-        takeRun(x, run);
-        x.message.textContent = 'El explorador empieza con los datos que guardó la última ejecución (Angles.txt y Tensor.txt).';
-      }
+      if (!state.edited && !state.fromLink && !state.api.lastRun()) fromFiles(x, page);
       return false;
     },
     // A run's report is complete: the explorer follows it unless the student changed a

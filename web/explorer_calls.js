@@ -10,6 +10,41 @@ import { explorerLayout, floats, lastRun, runValues, withMemory } from './bridge
 const STRING = 1024;  // bytes for a field's or a check's text
 
 /**
+ * Bytes in the module's memory, ended by a NUL; the caller frees them.
+ * @param {ViraxialModule} Module
+ * @param {Uint8Array} bytes
+ */
+function putBytes(Module, bytes) {
+  const at = Module._malloc(bytes.length + 1);
+  Module.HEAPU8.set(bytes, at);
+  Module.HEAPU8[at + bytes.length] = 0;
+  return at;
+}
+
+/**
+ * Angles.txt and Tensor.txt (bytes, the first 64 KiB of each) as the program
+ * reads them (viraxial_explorer_files): a run's values, or null.
+ * @param {ViraxialModule} Module
+ * @param {Record<string, number>} F the layout of the result
+ * @param {Uint8Array} angles
+ * @param {Uint8Array} tensor
+ * @returns {RunValues | null}
+ */
+function readFiles(Module, F, angles, tensor) {
+  const a = putBytes(Module, angles.subarray(0, 1 << 16));
+  const t = putBytes(Module, tensor.subarray(0, 1 << 16));
+  try {
+    return withMemory(Module, 4 * (F.size + 1), (out) => {
+      if (Module._viraxial_explorer_files(a, t, out, out + 4) !== 1) return null;
+      return runValues(Module.HEAP32[out >> 2], floats(Module, out + 4, F.size), F);
+    });
+  } finally {
+    Module._free(a);
+    Module._free(t);
+  }
+}
+
+/**
  * The calls, with the module's memory they need kept until dispose().
  * @param {ViraxialModule} Module
  */
@@ -28,13 +63,6 @@ export function explorerCalls(Module) {
     const bytes = utf8.encode(text).subarray(0, STRING - 1);
     Module.HEAPU8.set(bytes, stringAt);
     Module.HEAPU8[stringAt + bytes.length] = 0;
-  };
-  /** @param {Uint8Array} bytes */
-  const putBytes = (bytes) => {
-    const at = Module._malloc(bytes.length + 1);
-    Module.HEAPU8.set(bytes, at);
-    Module.HEAPU8[at + bytes.length] = 0;
-    return at;
   };
   return {
     L,
@@ -88,21 +116,8 @@ export function explorerCalls(Module) {
      * Angles.txt and Tensor.txt (bytes) as the program reads them, or null.
      * @param {Uint8Array} angles
      * @param {Uint8Array} tensor
-     * @returns {RunValues | null}
      */
-    files(angles, tensor) {
-      const a = putBytes(angles.subarray(0, 1 << 16));
-      const t = putBytes(tensor.subarray(0, 1 << 16));
-      try {
-        return withMemory(Module, 4 * (L.files.size + 1), (out) => {
-          if (Module._viraxial_explorer_files(a, t, out, out + 4) !== 1) return null;
-          return runValues(Module.HEAP32[out >> 2], floats(Module, out + 4, L.files.size), L.files);
-        });
-      } finally {
-        Module._free(a);
-        Module._free(t);
-      }
-    },
+    files: (angles, tensor) => readFiles(Module, L.files, angles, tensor),
     dispose() {
       for (const at of [inAt, optionsAt, numbersAt, textsAt, checkAt, valueAt, stringAt]) Module._free(at);
     },

@@ -9,7 +9,7 @@ const field = (role, name, text) =>
     autocomplete="off" spellcheck="false" aria-describedby="" name="${name}">
     <input type="range" data-slider="${role}" aria-label="${text} (deslizador)"></label>`;
 
-/** @returns {string} the panel's HTML */
+/** @returns {string} the panel's HTML: the case's fields and actions, then the cards */
 export function markup() {
   return `
   <h2 data-role="title">Explorador: cambie un valor y todo se recalcula</h2>
@@ -41,7 +41,12 @@ export function markup() {
     <button type="button" data-action="last">Tomar la última ejecución</button>
     <input type="text" data-role="link-text" class="x-link" readonly aria-label="Enlace de este caso">
   </div>
-  <div class="x-cards">
+${cards()}`;
+}
+
+/** @returns {string} the cards */
+function cards() {
+  return `  <div class="x-cards">
     <article class="card x-printed"><h3>Lo que imprime el programa</h3>
       <pre data-role="printed" aria-label="Lo que imprime el programa, con las cifras del informe"></pre></article>
     <article class="card" data-role="measures-card"><h3>Valores principales y medidas <span class="x-aid">ayuda</span></h3>

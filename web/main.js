@@ -65,7 +65,7 @@ async function start() {
 // Registered once the program waits for its first answer and the browser is
 // idle, so that filling its cache never competes with the start.
 onFirstRead(() => {
-  if (window.requestIdleCallback) requestIdleCallback(watchVersions, { timeout: 2000 });
+  if ('requestIdleCallback' in window) requestIdleCallback(watchVersions, { timeout: 2000 });
   else setTimeout(watchVersions, 500);
 });
 

@@ -109,7 +109,8 @@ export async function openFolder(loaded) {
   FS.mkdir(FOLDER);
   // Without IndexedDB, Emscripten's IDBFS would stop the module: the
   // folder then stays in memory only, and the page says so.
-  let indexed = null;
+  /** @type {IDBFactory | null} */
+  let indexed;
   try {
     indexed = window.indexedDB;
   } catch {

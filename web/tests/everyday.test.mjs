@@ -568,7 +568,6 @@ test('print: the whole run from its first line to its end, then the drawings and
   const printed = await page.evaluate(() => ({
     text: document.querySelector('#print-run pre').textContent,
     date: document.querySelector('#print-run .print-date').textContent,
-    shown: (sel) => null,
     visible: Object.fromEntries(['#print-run', '#terminal', '#drawings', '#mohr', '#copy-report',
                                  '#files', '#principal-run', '#step-next'].map((sel) => {
       const node = document.querySelector(sel);

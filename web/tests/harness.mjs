@@ -297,3 +297,24 @@ export function explain(actual, expected) {
   return `${actual.length} bytes against ${expected.length}; first difference at byte ${at}:\n` +
          `  page:   ${show(actual)}\n  native: ${show(expected)}`;
 }
+
+// ---- A page folder of a test's own, served on a loopback port of its own.
+
+// Serves `dir` (web/tests/serve.mjs) and resolves to { url, stop }.
+export function servePage(dir) {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [path.join(import.meta.dirname, 'serve.mjs'), dir],
+                         { stdio: ['ignore', 'pipe', 'pipe'] });
+    let said = '';
+    const timer = setTimeout(() => { server.kill(); reject(new Error('the server did not start')); },
+                             DEADLINE);
+    server.on('error', reject);
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const port = / port (\d+)/.exec(said);
+      if (!port) return;
+      clearTimeout(timer);
+      resolve({ url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill() });
+    });
+  });
+}
