@@ -172,15 +172,16 @@ function keepOff(s, ticks, big) {
     const w = t.text.length * 3.6 + 1;
     fixed.push({ x: t.anchor === 'start' ? t.x + w : t.x, y: t.y, fixed: true, w, h: 7 });
   }
-  for (let x = left - 8; x <= width - 14; x += 6) {
-    fixed.push({ x, y: Y(0), fixed: true, w: 1.5, h: 1.5, push: 'y' });
-  }
-  for (let y = 14; y <= height - bottom + 12; y += 6) {
-    fixed.push({ x: zeroX, y, fixed: true, w: 1.5, h: 1.5, push: 'x' });
-  }
-  for (let y = Y(big.radius); y <= Y(0); y += 6) {
-    fixed.push({ x: X(big.centre), y, fixed: true, w: 1.5, h: 1.5, push: 'x' });
-  }
+  // A line is one long box: a label moves off it sideways (off the normal
+  // axis up or down).
+  /** @type {(from: number, to: number) => { at: number, half: number }} */
+  const span = (from, to) => ({ at: (from + to) / 2, half: Math.abs(to - from) / 2 + 1.5 });
+  const across = span(left - 8, width - 14);
+  fixed.push({ x: across.at, y: Y(0), fixed: true, w: across.half, h: 1.5, push: 'y' });
+  const up = span(14, height - bottom + 12);
+  fixed.push({ x: zeroX, y: up.at, fixed: true, w: 1.5, h: up.half, push: 'x' });
+  const shear = span(Y(big.radius), Y(0));
+  fixed.push({ x: X(big.centre), y: shear.at, fixed: true, w: 1.5, h: shear.half, push: 'x' });
   return fixed;
 }
 

@@ -705,3 +705,20 @@ test('screenshots: a laptop, a large screen, a phone, 200% zoom, at the pause of
     await session.context.close();
   }
 });
+
+test('the panels are let go when the page is hidden for good, not when the browser keeps it',
+     async () => {
+       const session = await h.openPage(browser);
+       const { page } = session;
+       await h.load(session);
+       await page.waitForFunction(() => window.viraxial.explorerPanel?.state.api);
+       const hide = (persisted) => page.evaluate((p) => {
+         window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: p }));
+         return { fields: document.querySelectorAll('#explorer [data-field]').length,
+                  panel: window.viraxial.explorerPanel !== null };
+       }, persisted);
+       assert.deepEqual(await hide(true), { fields: 12, panel: true }, 'kept for the way back');
+       assert.deepEqual(await hide(false), { fields: 0, panel: false }, 'let go');
+       assert.deepEqual(session.problems, []);
+       await session.context.close();
+     });
