@@ -518,3 +518,31 @@ test('huge, not-a-number and overlong fields give messages, never an error', asy
   assert.deepEqual(consoleErrors, [], 'no error in the console (no NaN in a drawing)');
   await session.context.close();
 });
+
+test('the slips and the orders of the product are the module\'s, each slip with its words', async () => {
+  const session = await openExplorer();
+  const { page } = session;
+  const seen = await page.evaluate(async () => {
+    const { slipWords } = await import('./card_check.js');
+    const L = window.viraxial.explorerPanel.state.api.L;
+    return {
+      slips: L.slips, orders: L.orders,
+      words: Object.fromEntries(Object.entries(L.slips).map(([name, bit]) => [name, slipWords(L, bit, 0)])),
+      otherOrder: slipWords(L, L.slips.otherOrder, (1 << L.orders['R2 R3 R1']) | (1 << L.orders['R2 R1 R3'])),
+      two: slipWords(L, L.slips.transposed | L.slips.degreesAsRadians, 0),
+    };
+  });
+  assert.deepEqual(Object.keys(seen.slips), ['transposed', 'oppositeSense', 'fixedAxes', 'otherOrder',
+    'degreesAsRadians', 'forgotTranspose', 'engineeringInTensor', 'engineeringOut', 'secondInvariantSign']);
+  assert.deepEqual(Object.values(seen.slips), [1, 2, 4, 8, 16, 32, 64, 128, 256], 'one bit each');
+  assert.deepEqual(Object.keys(seen.orders), ['R2 R3 R1', 'R3 R1 R2', 'R1 R3 R2', 'R2 R1 R3']);
+  for (const [name, words] of Object.entries(seen.words)) {
+    assert.equal(words.length, 1, name);
+    assert.notEqual(words[0], name, `${name} has its words`);
+  }
+  assert.deepEqual(seen.otherOrder,
+                   ['las matrices multiplicadas en otro orden (R2·R3·R1, R2·R1·R3 en lugar de R3·R2·R1)']);
+  assert.deepEqual(seen.two, ['la matriz traspuesta (filas por columnas)', 'los grados tomados como radianes']);
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
