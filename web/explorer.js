@@ -217,7 +217,7 @@ function explorerIn(root) {
 }
 
 /**
- * The explorer's panel: the page's contract (panel.js) and, for tests and
+ * The explorer's panel: the page's contract (panel.d.ts) and, for tests and
  * the developer console, its state and setCase (which returns the printed
  * texts).
  * @param {HTMLElement} root

@@ -1,6 +1,6 @@
 // The page around viraxial's WebAssembly module: the console (console/), the
 // panels beside it (the drawings, drawings/; the explorer, explorer/), each
-// made here explicitly with the page's services (panel.js), and the start:
+// made here explicitly with the page's services (panel.d.ts), and the start:
 // the module loaded, the folder read from the storage, the first run.
 import { createDrawings } from './drawings.js';
 import { createExplorer } from './explorer.js';
