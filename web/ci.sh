@@ -37,6 +37,11 @@ if [ ! -f web/node_modules/.package-lock.json ] ||
   (cd web && npm ci --no-audit --no-fund </dev/null)
 fi
 
+# The page's JavaScript: its types (TypeScript over the JSDoc, strict) and
+# ESLint's recommended rules, with the rooms kept small (no script over 400
+# lines, no function over 80).
+(cd web && npm run --silent typecheck && npm run --silent lint)
+
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # 3. The native program, the reference the page is compared with.

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import net from 'node:net';
 import { createRequire } from 'node:module';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import lighthouse from 'lighthouse';
 
@@ -26,15 +26,10 @@ function freePort() {
   });
 }
 
-let browser;
 let port;
-before(async () => {
-  h.checkSetting();
+const browser = h.sharedBrowser(async () => {
   port = await freePort();
-  browser = await h.launch([`--remote-debugging-port=${port}`, '--remote-debugging-address=127.0.0.1']);
-});
-after(async () => {
-  await browser?.close();
+  return [`--remote-debugging-port=${port}`, '--remote-debugging-address=127.0.0.1'];
 });
 
 test('Lighthouse, mobile (the best of up to five runs): performance 0.95 or more, accessibility, best practices and SEO 1, ' +
