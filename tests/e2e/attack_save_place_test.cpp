@@ -286,47 +286,85 @@ TEST(SavesReplaceTheFileChecked, ALinkSwappedUnderRepeatedRunsGivesNoFileAway) {
 }
 
 // F1. The file checked is the file replaced: a file put in Angles.txt's
-// place while its save is under way (here: the program stopped at the sync
-// of its new file) is neither overwritten nor given the checked file's owner;
-// the save writes nothing and is report 38, and no new file is left.
+// place while its save is under way is neither overwritten nor given the
+// checked file's owner, and the file opened gets nothing either; the save
+// writes nothing and is report 38, and no new file is left. The program is
+// stopped (strace injects SIGSTOP) right after it opened a file it writes in
+// place (one with a second name), and at the sync of the new file that is to
+// replace a file with one name.
 TEST(SavesReplaceTheFileChecked, AFileReplacedDuringTheSaveIsKept) {
   if (!strace_usable()) GTEST_SKIP() << "needs strace, allowed to trace here";
-  Folder dir;
-  if (!attack::saves_rename_in(dir.path())) GTEST_SKIP() << attack::kSavesInPlace;
-  attack::write_file(dir / e2e::kAngles, "the earlier angles\n");
-  Folder log;
-  Options o;
-  o.dir = dir.path();
-  o.command = {"strace",
-               "-o",
-               (log / "calls").string(),
-               "-e",
-               "trace=fsync",
-               "-e",
-               "inject=fsync:signal=SIGSTOP:when=1"};
-  for (const std::string& word : attack::program_words()) o.command.push_back(word);
-  Program p(o);
-  p.type(typed_run().input());
-  p.close_input();
-  // The program, strace's child, stopped at its first sync (strace says so).
-  pid_t program = 0;
-  const bool stopped = e2e::wait_until(attack::deadline_in(attack::kPatience), [&] {
-    const std::string children = attack::slurp("/proc/" + std::to_string(p.pid()) + "/task/" +
-                                               std::to_string(p.pid()) + "/children");
-    program = static_cast<pid_t>(std::atol(children.c_str()));
-    return program > 0 &&
-           attack::slurp(log / "calls").find("--- stopped by SIGSTOP") != std::string::npos;
-  });
-  ASSERT_TRUE(stopped) << "the program did not stop at its first sync";
-  const std::string replacement = "put in its place meanwhile\n";
-  attack::write_file(dir / "other", replacement);
-  ASSERT_EQ(rename((dir / "other").c_str(), (dir / e2e::kAngles).c_str()), 0);
-  kill(program, SIGCONT);
-  EXPECT_EQ(p.wait_exit(), 38);
-  EXPECT_EQ(e2e::first_line(p.err()),
-            attack::failure(38, "error during write, unit 10, file Angles.txt"));
-  EXPECT_EQ(attack::slurp(dir / e2e::kAngles), replacement);
-  EXPECT_EQ(dir.names(), std::vector<std::string>{e2e::kAngles});
+  struct Case {
+    const char* what;
+    const char* call;  // the call the program is stopped at, and its number
+    const char* when;
+    const char* before_stop;  // in the call's line in the trace
+    bool second_name;
+  };
+  const Case cases[] = {
+      {"written in place, replaced after its open", "openat", "2", "\"Angles.txt\", O_RDWR|O_CREAT",
+       true},
+      {"replaced by a rename, replaced at the sync of its new file", "fsync", "1", "fsync(", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    [&] {
+      Folder dir;
+      if (!c.second_name && !attack::saves_rename_in(dir.path())) {
+        GTEST_SKIP() << attack::kSavesInPlace;
+      }
+      const std::string earlier = "the earlier angles\n";
+      attack::write_file(dir / e2e::kAngles, earlier);
+      if (c.second_name) fs::create_hard_link(dir / e2e::kAngles, dir / "second");
+      Folder log;
+      Options o;
+      o.dir = dir.path();
+      o.command = {"strace",
+                   "-o",
+                   (log / "calls").string(),
+                   "-e",
+                   std::string("trace=") + c.call,
+                   "-e",
+                   std::string("inject=") + c.call + ":signal=SIGSTOP:when=" + c.when};
+      for (const std::string& word : attack::program_words()) o.command.push_back(word);
+      Program p(o);
+      p.type(typed_run().input());
+      p.close_input();
+      // The program, strace's child, stopped (strace says so).
+      pid_t program = 0;
+      std::string calls;
+      const bool stopped = e2e::wait_until(attack::deadline_in(attack::kPatience), [&] {
+        const std::string children = attack::slurp("/proc/" + std::to_string(p.pid()) + "/task/" +
+                                                   std::to_string(p.pid()) + "/children");
+        program = static_cast<pid_t>(std::atol(children.c_str()));
+        calls = attack::slurp(log / "calls");
+        return program > 0 && calls.find("--- stopped by SIGSTOP") != std::string::npos;
+      });
+      ASSERT_TRUE(stopped) << "the program did not stop at " << c.call << " " << c.when << "\n"
+                           << calls;
+      // The call before the stop is the one meant.
+      const auto stop = calls.find("--- SIGSTOP");
+      const auto line_end = calls.rfind('\n', stop - 1);
+      const std::string before = calls.substr(0, line_end);
+      ASSERT_NE(before.substr(before.rfind('\n') + 1).find(c.before_stop), std::string::npos)
+          << "stopped elsewhere:\n"
+          << calls;
+      const std::string replacement = "put in its place meanwhile\n";
+      attack::write_file(dir / "other", replacement);
+      ASSERT_EQ(rename((dir / "other").c_str(), (dir / e2e::kAngles).c_str()), 0);
+      kill(program, SIGCONT);
+      EXPECT_EQ(p.wait_exit(), 38);
+      EXPECT_EQ(e2e::first_line(p.err()),
+                attack::failure(38, "error during write, unit 10, file Angles.txt"));
+      EXPECT_EQ(attack::slurp(dir / e2e::kAngles), replacement);
+      if (c.second_name) {
+        EXPECT_EQ(attack::slurp(dir / "second"), earlier);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{e2e::kAngles, "second"}));
+      } else {
+        EXPECT_EQ(dir.names(), std::vector<std::string>{e2e::kAngles});
+      }
+    }();
+  }
 }
 
 // F7. An extended attribute the user cannot see ("trusted.", set by root)
