@@ -3,6 +3,7 @@
 the tree, rebuilds, runs every test and prints which mutations survived.
 
     tools/mutate/mutate.py [--jobs N] [--list FILE] [--build DIR] [--only ID...]
+                           [--exclude REGEX]
 
 A mutation is an exact text in one file and its replacement, in the list
 beside this script (mutations.txt):
@@ -99,6 +100,8 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build-mutate"))
     parser.add_argument("--timeout", type=int, default=120, help="seconds a test may take")
     parser.add_argument("--only", nargs="*", help="run only these mutations")
+    parser.add_argument("--exclude", help="leave out the tests this regular expression matches "
+                        "(ctest -E), e.g. one that cannot pass on a busy shared machine")
     args = parser.parse_args()
 
     mutations = parse(args.list)
@@ -127,6 +130,8 @@ def main():
     build_cmd = ["cmake", "--build", build, "-j", str(args.jobs)]
     test_cmd = ["ctest", "--test-dir", build, "-j", str(args.jobs), "--stop-on-failure",
                 "--no-tests=error"]
+    if args.exclude:
+        test_cmd += ["-E", args.exclude]
     print(f"unmutated: building and testing in {build}", flush=True)
     if run(configure, tree, log) or run(build_cmd, tree, log) or run(test_cmd, tree, log):
         print(f"the unmutated tree does not pass its tests: see {log}")
