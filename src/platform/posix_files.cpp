@@ -261,6 +261,9 @@ OpenResult open_at(const Place& place, int& error) {
 // two file units write at once.
 struct Pending {
   int fd = -1;
+  // The file itself, when the lines are copied into it at the commit
+  // instead of the new file taking its place (copy_back); else -1.
+  int original = -1;
   int folder = -1;                 // the folder of both files, held open
   char path[NAME_MAX + 1] = {};    // the new file's name in it
   char target[NAME_MAX + 1] = {};  // the name of the file whose place it takes
@@ -351,43 +354,47 @@ bool sees_every_attribute(int fresh) {
 }
 #endif
 
+// What carry_over could give the new file.
+enum class Carried { All, NotAll, Unseen };
+
 // The second half of the rule: the new file is given all the old one had.
 // Its owner and group (when they differ from the new file's), its
 // permissions, and every extended attribute, access lists included; and it
-// has none the old one had not (a default access list of the folder). False
-// when any of it cannot be given, or when the process cannot see all the old
-// file has: the save is then written in place.
-bool carry_over(int old, int fresh, const struct stat& st) {
+// has none the old one had not (a default access list of the folder).
+// NotAll when any of it cannot be given: the save is then written in place.
+// Unseen when the process cannot see all the old file may have: the lines
+// then go to the new file and are copied into the old one at the commit.
+Carried carry_over(int old, int fresh, const struct stat& st) {
 #if defined(__linux__)
-  if (!sees_every_attribute(fresh)) return false;
+  if (!sees_every_attribute(fresh)) return Carried::Unseen;
 #endif
   struct stat now;
-  if (fstat(fresh, &now) != 0) return false;
+  if (fstat(fresh, &now) != 0) return Carried::NotAll;
   if ((now.st_uid != st.st_uid || now.st_gid != st.st_gid) &&
       fchown(fresh, st.st_uid, st.st_gid) != 0) {
-    return false;
+    return Carried::NotAll;
   }
   // After the owner: a change of owner clears the set-user and set-group bits.
-  if (fchmod(fresh, st.st_mode & 07777) != 0) return false;
+  if (fchmod(fresh, st.st_mode & 07777) != 0) return Carried::NotAll;
 #if defined(__linux__)
   char names[8192], fresh_names[8192], value[8192];
   const ssize_t n = attribute_names(old, names, sizeof names);
-  if (n < 0) return false;
+  if (n < 0) return Carried::NotAll;
   for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
     const ssize_t size = fgetxattr(old, names + at, value, sizeof value);
     if (size < 0 || fsetxattr(fresh, names + at, value, static_cast<std::size_t>(size), 0) != 0) {
-      return false;
+      return Carried::NotAll;
     }
   }
   const ssize_t m = attribute_names(fresh, fresh_names, sizeof fresh_names);
-  if (m < 0) return false;
+  if (m < 0) return Carried::NotAll;
   for (ssize_t at = 0; at < m; at += static_cast<ssize_t>(std::strlen(fresh_names + at)) + 1) {
-    if (!listed(names, n, fresh_names + at)) return false;
+    if (!listed(names, n, fresh_names + at)) return Carried::NotAll;
   }
 #else
   static_cast<void>(old);
 #endif
-  return true;
+  return Carried::All;
 }
 
 // Six letters or digits no other save is likely to pick; the create
@@ -461,6 +468,41 @@ bool become_fifo_writer(int connected, const Place* place) {
                   fcntl(connected, F_SETFD, FD_CLOEXEC) != -1;
   ::close(writer);
   return ok;
+}
+
+// The lines of the new file copied into the file itself, which keeps its
+// identity and all it has, seen or not: its space taken first (where the
+// file system can), so that a full disk fails before a byte of it changes;
+// then the lines in as few writes as the buffer allows, the cut after them
+// and the sync. Only a kill or a failing disk in these few calls leaves a mix.
+bool copy_back(int fresh, int original) {
+  struct stat st;
+  if (fstat(fresh, &st) != 0) return false;
+#if defined(__linux__)
+  if (fallocate(original, FALLOC_FL_KEEP_SIZE, 0, st.st_size) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS) {
+    return false;
+  }
+#endif
+  char buffer[16384];
+  off_t at = 0;
+  while (at < st.st_size) {
+    const ssize_t got = pread(fresh, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    for (ssize_t put = 0; put < got;) {
+      const ssize_t n =
+          pwrite(original, buffer + put, static_cast<std::size_t>(got - put), at + put);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      put += n;
+    }
+    at += got;
+  }
+  while (ftruncate(original, st.st_size) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return sync_descriptor(original);
 }
 
 }  // namespace
@@ -562,7 +604,11 @@ bool begin_save(Handle connected, const char*, Save& out) {
     ::close(folder);
     return true;
   }
-  if (!carry_over(fd(connected), fresh, st)) {
+  const Carried carried = carry_over(fd(connected), fresh, st);
+  if (carried == Carried::Unseen) {
+    slot->original = fcntl(fd(connected), F_DUPFD_CLOEXEC, 3);
+  }
+  if (carried == Carried::NotAll || (carried == Carried::Unseen && slot->original < 0)) {
     discard_save({fresh, false});
     return true;
   }
@@ -579,7 +625,24 @@ bool commit_save(const Save& save, const char*) {
   if (slot == nullptr) return false;
   const int fresh = slot->fd;
   const int folder = slot->folder;
+  const int original = slot->original;
   bool ok;
+  if (original >= 0) {
+    // Copied into the file, held from any event; the new file then goes.
+    EventsHeld held;
+    struct stat target, now;
+    ok = fstatat(folder, slot->target, &target, AT_SYMLINK_NOFOLLOW) == 0 &&
+         fstat(original, &now) == 0 && same_file(target, now) && target.st_dev == slot->device &&
+         target.st_ino == slot->inode && copy_back(fresh, original);
+    unlinkat(folder, slot->path, 0);
+    slot->fd = -1;
+    slot->folder = -1;
+    slot->original = -1;
+    ::close(fresh);
+    ::close(original);
+    ::close(folder);
+    return ok;
+  }
   {
     // Until the new file is in place an event drops it; afterwards it is the file.
     EventsHeld held;
@@ -611,14 +674,17 @@ void discard_save(const Save& save) {
   if (slot == nullptr) return;
   const int fresh = slot->fd;
   const int folder = slot->folder;
+  const int original = slot->original;
   {
     EventsHeld held;
     unlinkat(folder, slot->path, 0);
     slot->fd = -1;
     slot->folder = -1;
+    slot->original = -1;
   }
   ::close(fresh);
   ::close(folder);
+  if (original >= 0) ::close(original);
 }
 
 // Async-signal-safe.

@@ -290,7 +290,7 @@ TEST(SavesReplaceTheFileChecked, ALinkSwappedUnderRepeatedRunsGivesNoFileAway) {
 // checked file's owner, and the file opened gets nothing either; the save
 // writes nothing and is report 38, and no new file is left. The program is
 // stopped (strace injects SIGSTOP) right after it opened a file it writes in
-// place (one with a second name), and at the sync of the new file that is to
+// place (one with three names), and at the sync of the new file that is to
 // replace a file with one name.
 TEST(SavesReplaceTheFileChecked, AFileReplacedDuringTheSaveIsKept) {
   if (!strace_usable()) GTEST_SKIP() << "needs strace, allowed to trace here";
@@ -300,33 +300,62 @@ TEST(SavesReplaceTheFileChecked, AFileReplacedDuringTheSaveIsKept) {
     const char* when;
     const char* before_stop;  // in the call's line in the trace
     bool second_name;
+    bool as_nobody;  // who cannot see trusted attributes: the lines are copied into the file
   };
   const Case cases[] = {
       {"written in place, replaced after its open", "openat", "2", "\"Angles.txt\", O_RDWR|O_CREAT",
-       true},
-      {"replaced by a rename, replaced at the sync of its new file", "fsync", "1", "fsync(", false},
+       true, false},
+      {"replaced by a rename, replaced at the sync of its new file", "fsync", "1", "fsync(", false,
+       false},
+      {"copied into the file by nobody, replaced at the sync of its new file", "fsync", "1",
+       "fsync(", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     [&] {
       Folder dir;
-      if (!c.second_name && !attack::saves_rename_in(dir.path())) {
+      if (c.as_nobody && (geteuid() != 0 || !attack::nobody().available ||
+                          std::system("command -v setpriv >/dev/null 2>&1") != 0)) {
+        GTEST_SKIP() << "needs root, the user nobody and setpriv";
+      }
+      if (!c.second_name && !c.as_nobody && !attack::saves_rename_in(dir.path())) {
         GTEST_SKIP() << attack::kSavesInPlace;
       }
       const std::string earlier = "the earlier angles\n";
       attack::write_file(dir / e2e::kAngles, earlier);
-      if (c.second_name) fs::create_hard_link(dir / e2e::kAngles, dir / "second");
+      if (c.second_name) {
+        // Three names: with one gone, the file still has two, and is written in place.
+        fs::create_hard_link(dir / e2e::kAngles, dir / "second");
+        fs::create_hard_link(dir / e2e::kAngles, dir / "third");
+      }
       Folder log;
+      if (c.as_nobody) {
+        attack::open_to_nobody(dir.path());
+        attack::open_to_nobody(log.path());
+      }
       Options o;
       o.dir = dir.path();
-      o.command = {"strace",
-                   "-o",
-                   (log / "calls").string(),
-                   "-e",
-                   std::string("trace=") + c.call,
-                   "-e",
-                   std::string("inject=") + c.call + ":signal=SIGSTOP:when=" + c.when};
-      for (const std::string& word : attack::program_words()) o.command.push_back(word);
+      if (c.as_nobody) {
+        // strace itself as nobody (setpriv execs it: the same process).
+        const attack::Nobody user = attack::nobody();
+        o.command = {"setpriv", "--reuid=" + std::to_string(user.uid),
+                     "--regid=" + std::to_string(user.gid), "--clear-groups"};
+      }
+      const std::vector<std::string> traced = {
+          "strace",
+          "-o",
+          (log / "calls").string(),
+          "-e",
+          std::string("trace=") + c.call,
+          "-e",
+          std::string("inject=") + c.call + ":signal=SIGSTOP:when=" + c.when};
+      o.command.insert(o.command.end(), traced.begin(), traced.end());
+      if (c.as_nobody && !e2e::command_given()) {
+        // Where nobody may run it: the build may sit in a folder closed to others.
+        o.command.push_back(e2e::detail::program_for_everyone());
+      } else {
+        for (const std::string& word : attack::program_words()) o.command.push_back(word);
+      }
       Program p(o);
       p.type(typed_run().input());
       p.close_input();
@@ -359,7 +388,7 @@ TEST(SavesReplaceTheFileChecked, AFileReplacedDuringTheSaveIsKept) {
       EXPECT_EQ(attack::slurp(dir / e2e::kAngles), replacement);
       if (c.second_name) {
         EXPECT_EQ(attack::slurp(dir / "second"), earlier);
-        EXPECT_EQ(dir.names(), (std::vector<std::string>{e2e::kAngles, "second"}));
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{e2e::kAngles, "second", "third"}));
       } else {
         EXPECT_EQ(dir.names(), std::vector<std::string>{e2e::kAngles});
       }
@@ -369,27 +398,66 @@ TEST(SavesReplaceTheFileChecked, AFileReplacedDuringTheSaveIsKept) {
 
 // F7. An extended attribute the user cannot see ("trusted.", set by root)
 // stays on each file the user saves: the user's process cannot know it
-// carried everything over, so it writes in place. Root sees it and carries it.
+// carried everything over to a new file, so its lines are copied into the
+// file itself at the end (the same inode), and a save that fails on the way
+// (a file-size limit) leaves the file as it was, with nothing beside it. Root
+// sees the attribute and carries it over to the new file.
 TEST(SavesKeep, AttributesTheUserCannotSee) {
   const std::optional<User> nobody = user_named("nobody");
   if (geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root and the user nobody";
-  for (const bool as_nobody : {true, false}) {
-    SCOPED_TRACE(as_nobody ? "saved by nobody" : "saved by root");
-    Folder dir;
-    for (const char* name : kFiles) {
-      attack::write_file(dir / name, "before\n");
-      if (setxattr((dir / name).c_str(), "trusted.viraxial", "root's", 6, 0) != 0) {
-        GTEST_SKIP() << "this file system has no trusted attributes";
+  struct Case {
+    const char* what;
+    bool as_nobody;
+    std::optional<rlim_t> limit;
+  };
+  const Case cases[] = {
+      {"saved by nobody", true, std::nullopt},
+      {"saved by root", false, std::nullopt},
+      {"saved by nobody, Angles.txt beyond a file-size limit", true, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    [&] {
+      Folder dir;
+      std::map<std::string, ino_t> inodes;
+      // Longer than any new content: the copy is cut after its last line.
+      std::string earlier;
+      for (int i = 0; i < 200; ++i) earlier += "   9.000000       9.000000       9.000000    \r\n";
+      for (const char* name : kFiles) {
+        attack::write_file(dir / name, earlier);
+        if (setxattr((dir / name).c_str(), "trusted.viraxial", "root's", 6, 0) != 0) {
+          GTEST_SKIP() << "this file system has no trusted attributes";
+        }
+        inodes[name] = lstatus(dir / name).st_ino;
       }
-    }
-    attack::open_to_nobody(dir.path());
-    const Ended end = run_typed(dir.path(), as_nobody);
-    EXPECT_EQ(end.status, 0) << end.err;
-    for (const char* name : kFiles) {
-      EXPECT_EQ(attack::slurp(dir / name), typed_after().at(name)) << name;
-      EXPECT_EQ(attribute(dir / name, "trusted.viraxial"), "root's") << name;
-    }
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{e2e::kAngles, e2e::kTensor, e2e::kAnswer}));
+      attack::open_to_nobody(dir.path());
+      Options o;
+      o.dir = dir.path();
+      o.as_nobody = c.as_nobody;
+      o.file_size_limit = c.limit;
+      Program p(o);
+      p.type(typed_run().input());
+      p.close_input();
+      const int status = p.wait_exit();
+      for (const char* name : kFiles) {
+        EXPECT_EQ(attribute(dir / name, "trusted.viraxial"), "root's") << name;
+        if (c.as_nobody) {
+          EXPECT_EQ(lstatus(dir / name).st_ino, inodes[name]) << name;
+        }
+      }
+      if (c.limit) {
+        EXPECT_EQ(status, 38);
+        EXPECT_EQ(e2e::first_line(p.err()),
+                  attack::failure(38, "error during write, unit 10, file Angles.txt"));
+        for (const char* name : kFiles) EXPECT_EQ(attack::slurp(dir / name), earlier) << name;
+      } else {
+        EXPECT_EQ(status, 0) << p.err();
+        for (const char* name : kFiles) {
+          EXPECT_EQ(attack::slurp(dir / name), typed_after().at(name)) << name;
+        }
+      }
+      EXPECT_EQ(dir.names(), (std::vector<std::string>{e2e::kAngles, e2e::kTensor, e2e::kAnswer}));
+    }();
   }
 }
 

@@ -14,11 +14,11 @@
 
 namespace attack {
 
-// Whether a save in the folder can put a new file in the old one's place:
+// Whether a save in the folder puts a new file in the old one's place:
 // only a process that sees every extended attribute a file there may have
 // does so. One without the right to the "trusted." attributes does not see
-// them, so it writes its saves in place; on a file system without them
-// every process sees all there is.
+// them, so its lines are copied into the file itself at the end of the save;
+// on a file system without them every process sees all there is.
 inline bool saves_rename_in(const fs::path& dir) {
   std::string probe = (dir / ".viraxial-probe-XXXXXX").string();
   const int made = mkstemp(probe.data());
@@ -31,6 +31,7 @@ inline bool saves_rename_in(const fs::path& dir) {
 }
 
 inline constexpr const char* kSavesInPlace =
-    "this user cannot see the trusted attributes here, so its saves are written in place";
+    "this user cannot see the trusted attributes here, so its saves are copied into the file, "
+    "not renamed";
 
 }  // namespace attack
