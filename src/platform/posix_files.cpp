@@ -630,10 +630,11 @@ bool commit_save(const Save& save, const char*) {
   if (original >= 0) {
     // Copied into the file, held from any event; the new file then goes.
     EventsHeld held;
-    struct stat target, now;
-    ok = fstatat(folder, slot->target, &target, AT_SYMLINK_NOFOLLOW) == 0 &&
-         fstat(original, &now) == 0 && same_file(target, now) && target.st_dev == slot->device &&
-         target.st_ino == slot->inode && copy_back(fresh, original);
+    // The name still holds the file checked.
+    struct stat target;
+    const bool checked = fstatat(folder, slot->target, &target, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         target.st_dev == slot->device && target.st_ino == slot->inode;
+    ok = checked && copy_back(fresh, original);
     unlinkat(folder, slot->path, 0);
     slot->fd = -1;
     slot->folder = -1;
