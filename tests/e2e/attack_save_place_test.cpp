@@ -303,7 +303,7 @@ TEST(SavesReplaceTheFileChecked, AFileReplacedDuringTheSaveIsKept) {
     bool as_nobody;  // who cannot see trusted attributes: the lines are copied into the file
   };
   const Case cases[] = {
-      {"written in place, replaced after its open", "openat", "2", "\"Angles.txt\", O_RDWR|O_CREAT",
+      {"written in place, replaced after its open", "openat", "1", "\"Angles.txt\", O_RDWR|O_CREAT",
        true, false},
       {"replaced by a rename, replaced at the sync of its new file", "fsync", "1", "fsync(", false,
        false},
@@ -350,6 +350,11 @@ TEST(SavesReplaceTheFileChecked, AFileReplacedDuringTheSaveIsKept) {
           "-e",
           std::string("inject=") + c.call + ":signal=SIGSTOP:when=" + c.when};
       o.command.insert(o.command.end(), traced.begin(), traced.end());
+      if (c.second_name) {
+        // Only the opens of Angles.txt are counted (a build linked
+        // dynamically opens its libraries first).
+        o.command.insert(o.command.end(), {"-P", e2e::kAngles});
+      }
       if (c.as_nobody && !e2e::command_given()) {
         // Where nobody may run it: the build may sit in a folder closed to others.
         o.command.push_back(e2e::detail::program_for_everyone());
@@ -383,7 +388,10 @@ TEST(SavesReplaceTheFileChecked, AFileReplacedDuringTheSaveIsKept) {
       ASSERT_EQ(rename((dir / "other").c_str(), (dir / e2e::kAngles).c_str()), 0);
       kill(program, SIGCONT);
       EXPECT_EQ(p.wait_exit(), 38);
-      EXPECT_EQ(e2e::first_line(p.err()),
+      // After what strace says of the path it follows (-P).
+      const std::string err = p.err();
+      const auto report = err.find("viraxial-rt:");
+      EXPECT_EQ(e2e::first_line(report == std::string::npos ? err : err.substr(report)),
                 attack::failure(38, "error during write, unit 10, file Angles.txt"));
       EXPECT_EQ(attack::slurp(dir / e2e::kAngles), replacement);
       if (c.second_name) {
