@@ -570,9 +570,11 @@ void close(Handle h) {
 
 // The rule of the saves: a new file takes the file's place by a rename only
 // where nothing the user set up on the file is lost (rename_can_replace,
-// then carry_over); everywhere else the file is written in place. Either
-// way the file written is the file opened: its name in its folder must
-// still be that file (device and inode), or nothing is written.
+// then carry_over); where the process cannot see all the file may have, the
+// lines go to the new file and are copied into the file at the commit
+// (copy_back); everywhere else the file is written in place. Either way the
+// file written is the file opened: its name in its folder must still be
+// that file (device and inode), or nothing is written.
 bool begin_save(Handle connected, const char*, Save& out) {
   struct stat st;
   if (fstat(fd(connected), &st) != 0) return false;
