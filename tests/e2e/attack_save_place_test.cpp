@@ -12,6 +12,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -231,12 +232,14 @@ TEST(SavesReplaceTheFileChecked, ALinkSwappedUnderRepeatedRunsGivesNoFileAway) {
   const std::string mine_text = "the other user's file\n";
   const std::string report = typed_after().at(e2e::kAnswer);
 
-  // The swapper: the other user, a process of this test's own.
+  // The swapper: the other user, a process of this test's own, which ends
+  // with the test process whatever becomes of it.
+  const std::string tmp = (theirs / ".swap").string();
+  const std::string link = (theirs / e2e::kAnswer).string();
   const pid_t swapper = fork();
   if (swapper == 0) {
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) _exit(126);
     if (setgid(nobody->gid) != 0 || setuid(nobody->uid) != 0) _exit(126);
-    const std::string tmp = (theirs / ".swap").string();
-    const std::string link = (theirs / e2e::kAnswer).string();
     for (unsigned i = 0;; ++i) {
       unlink(tmp.c_str());
       if (symlink((i % 2 == 0 ? mine : secret).c_str(), tmp.c_str()) != 0) continue;
@@ -364,8 +367,15 @@ TEST(SavesReplaceTheFileChecked, AFileReplacedDuringTheSaveIsKept) {
       Program p(o);
       p.type(typed_run().input());
       p.close_input();
-      // The program, strace's child, stopped (strace says so).
+      // The program, strace's child, stopped (strace says so). Ended with
+      // the case: a program stopped under a tracer that is gone stays stopped.
       pid_t program = 0;
+      struct End {
+        const pid_t& pid;
+        ~End() {
+          if (pid > 0) kill(pid, SIGKILL);
+        }
+      } end{program};
       std::string calls;
       const bool stopped = e2e::wait_until(attack::deadline_in(attack::kPatience), [&] {
         const std::string children = attack::slurp("/proc/" + std::to_string(p.pid()) + "/task/" +
@@ -388,6 +398,7 @@ TEST(SavesReplaceTheFileChecked, AFileReplacedDuringTheSaveIsKept) {
       ASSERT_EQ(rename((dir / "other").c_str(), (dir / e2e::kAngles).c_str()), 0);
       kill(program, SIGCONT);
       EXPECT_EQ(p.wait_exit(), 38);
+      if (!p.timed_out()) program = 0;  // ended before strace did: its number may be reused
       // After what strace says of the path it follows (-P).
       const std::string err = p.err();
       const auto report = err.find("viraxial-rt:");
