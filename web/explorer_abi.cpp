@@ -7,9 +7,14 @@
 #include <iterator>
 #include <string_view>
 
-#include "explorer/explorer.h"
+#include "explorer/case.h"
+#include "explorer/files.h"
+#include "explorer/plane_rotation.h"
 #include "explorer/slips.h"
+#include "explorer/steps.h"
+#include "explorer/traction.h"
 #include "explorer/typed.h"
+#include "explorer/yield.h"
 #include "layout_json.h"
 #include "principal/principal.h"
 #include "text/format.h"

@@ -3,6 +3,7 @@
 the tree, rebuilds, runs every test and prints which mutations survived.
 
     tools/mutate/mutate.py [--jobs N] [--list FILE] [--build DIR] [--only ID...]
+                           [--exclude REGEX]
 
 A mutation is an exact text in one file and its replacement, in the list
 beside this script (mutations.txt):
@@ -17,7 +18,9 @@ fails, and survives when every test passes. Nothing in the checkout is
 changed: the tracked files are copied to BUILD/tree (default
 build-mutate/tree) and built in BUILD/build with the tests on and a lower
 limit per test, so that a mutation that makes a test hang fails it. The
-copy is restored after each mutation. Exit status 0 when the list is sound
+copy is restored after each mutation. --exclude leaves out the tests a ctest
+regular expression names (a test that cannot run beside another suite on a
+shared machine); the figures then say so. Exit status 0 when the list is sound
 (every text found once); the figures are the last lines printed.
 """
 import argparse
@@ -99,6 +102,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build-mutate"))
     parser.add_argument("--timeout", type=int, default=120, help="seconds a test may take")
     parser.add_argument("--only", nargs="*", help="run only these mutations")
+    parser.add_argument("--exclude", help="leave out the tests this ctest regex names")
     args = parser.parse_args()
 
     mutations = parse(args.list)
@@ -127,6 +131,8 @@ def main():
     build_cmd = ["cmake", "--build", build, "-j", str(args.jobs)]
     test_cmd = ["ctest", "--test-dir", build, "-j", str(args.jobs), "--stop-on-failure",
                 "--no-tests=error"]
+    if args.exclude:
+        test_cmd += ["-E", args.exclude]
     print(f"unmutated: building and testing in {build}", flush=True)
     if run(configure, tree, log) or run(build_cmd, tree, log) or run(test_cmd, tree, log):
         print(f"the unmutated tree does not pass its tests: see {log}")
