@@ -38,4 +38,51 @@ TEST(Printed, TheReportsValues) {
   EXPECT_EQ(f.FMAG, 10.0f);
 }
 
+// Every member of the engineering displays: the upper shears doubled, each lower one a
+// copy of its mirror, the diagonal untouched; TENS itself keeps the tensorial shears.
+TEST(Printed, EngineeringDisplaysEveryMember) {
+  explorer::Case c;
+  c.ITYPE = explorer::kStrain;
+  c.TENS = explorer::make_tensor(explorer::kStrain, {1, 2, 3}, {0.002f, 0.004f, 0.006f});
+  // Typed engineering shears, held tensorial: the dialogue's example 0.002 -> 0.001.
+  const float tensorial[3][3] = {{1, 0.001f, 0.002f}, {0.001f, 2, 0.003f}, {0.002f, 0.003f, 3}};
+  const float engineering[3][3] = {{1, 0.002f, 0.004f}, {0.002f, 2, 0.006f}, {0.004f, 0.006f, 3}};
+  const explorer::Printed p = explorer::compute(c);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(c.TENS(i + 1, j + 1), tensorial[i][j]) << i << j;
+      EXPECT_EQ(p.TENS_ENGINEERING(i + 1, j + 1), engineering[i][j]) << i << j;
+      // All angles zero: the transformed tensor is the tensor.
+      EXPECT_EQ(p.TENSN_ENGINEERING(i + 1, j + 1), engineering[i][j]) << i << j;
+    }
+  }
+  // A stress tensor's shears are taken as typed.
+  const rotation::Mat3 stress = explorer::make_tensor(explorer::kStress, {1, 2, 3}, {4, 5, 6});
+  EXPECT_EQ(stress(3, 2), 6.0f);
+  EXPECT_EQ(stress(3, 1), 5.0f);
+  // A lower member that differs from its mirror (a hand-edited file) is replaced.
+  rotation::Mat3 uneven = c.TENS;
+  uneven(3, 2) = 99.0f;
+  EXPECT_EQ(explorer::engineering(uneven)(3, 2), 0.006f);
+}
+
+// The force takes the vector path and leaves the tensor's results zero; a tensor the
+// other way round.
+TEST(Printed, OnePathByTheTypeCode) {
+  explorer::Case force;
+  force.ITYPE = explorer::kForce;
+  force.FVEC.v[0] = 3, force.FVEC.v[1] = 4;
+  force.TENS = explorer::make_tensor(explorer::kStress, {1, 2, 3}, {0, 0, 0});
+  const explorer::Printed f = explorer::compute(force);
+  EXPECT_EQ(f.FMAG, 5.0f);
+  EXPECT_EQ(f.TINV.v[0], 0.0f);
+  EXPECT_EQ(f.TENSN(1, 1), 0.0f);
+  explorer::Case stress = force;
+  stress.ITYPE = explorer::kStress;
+  const explorer::Printed t = explorer::compute(stress);
+  EXPECT_EQ(t.FMAG, 0.0f);
+  EXPECT_EQ(t.TINV.v[0], 6.0f);
+  EXPECT_EQ(t.TINV.v[1], 11.0f);
+}
+
 }  // namespace

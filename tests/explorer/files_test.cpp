@@ -25,6 +25,13 @@ TEST(ReadFiles, AsTheProgramReadsAnglesAndTensor) {
   EXPECT_EQ(c.BETA, 2.0f);
   EXPECT_EQ(c.FVEC(2), -50.0f);
 
+  // A strain tensor is saved with its tensorial shears: read as they stand.
+  ASSERT_TRUE(explorer::read_files("0 0 0", "3\n1 0.001 0\n0.001 2 0\n0 0 3\n", c));
+  EXPECT_EQ(c.ITYPE, 3);
+  EXPECT_EQ(c.TENS(1, 2), 0.001f);
+  EXPECT_EQ(c.TENS(2, 1), 0.001f);
+  EXPECT_EQ(c.TETA, 0.0f);
+
   const explorer::Case before = c;
   struct {
     const char* angles;
@@ -35,6 +42,12 @@ TEST(ReadFiles, AsTheProgramReadsAnglesAndTensor) {
                        {"30 45 60", "2\n1 2 3\n1 2 3\n"},
                        {"30 45 60", "1 100 0 0\n"},
                        {"30 45 60", "5\n1 2 3\n1 2 3\n1 2 3\n"},
+                       {"30 45 60", "4\n1 2 3\n1 2 3\n1 2 3\n"},
+                       // The program reads these as strain tensors; the explorer has no
+                       // such type.
+                       {"30 45 60", "0\n1 2 3\n1 2 3\n1 2 3\n"},
+                       {"30 45 60", "-1\n1 2 3\n1 2 3\n1 2 3\n"},
+                       {"30 45 60", "-2147483648\n1 2 3\n1 2 3\n1 2 3\n"},
                        {"30 45 60", ""}};
   for (const auto& r : refused) {
     EXPECT_FALSE(explorer::read_files(r.angles, r.tensor, c)) << r.angles << " | " << r.tensor;

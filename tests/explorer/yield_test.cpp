@@ -23,6 +23,10 @@ TEST(Yield, TrescaVonMisesAndSafetyFactors) {
       {"pure shear", tensor(0, 0, 0, 50, 0, 0), 250, 100, 50 * std::sqrt(3.0), 2.5,
        250 / (50 * std::sqrt(3.0))},
       {"hydrostatic", tensor(-20, -20, -20, 0, 0, 0), 250, 0, 0, inf, inf},
+      // Negative zeros as typed ("-0"): no stress, and no yield either.
+      {"negative zeros", tensor(-0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f), 250, 0, 0, inf, inf},
+      {"a negative zero", tensor(0, 0, -0.0f, 0, 0, 0), 250, 0, 0, inf, inf},
+      {"a negative zero first", tensor(-0.0f, 0, 0, 0, 0, 0), 250, 0, 0, inf, inf},
       // Principal values 28, 5, -22.
       {"plane stress", tensor(10, -4, 5, 24, 0, 0), 100, 50, std::sqrt(1879.0), 2,
        100 / std::sqrt(1879.0)},
