@@ -49,6 +49,11 @@ TEST(CompareTyped, PrintedDigitsOrTheDigitsTyped) {
       {"0", residue, 1, Agreement::ToTypedDigits},
       {"-4.37114e-8", residue, 1, Agreement::Same},
       {"0", 0.01f, 1, Agreement::Differs},
+      // "0" stands for a value within a millionth of the scale.
+      {"0", 9e-7f, 1, Agreement::ToTypedDigits},
+      {"0", 2e-6f, 1, Agreement::Differs},
+      {"0", -9e-5f, 100, Agreement::ToTypedDigits},
+      {"0", 2e-4f, 100, Agreement::Differs},
       // A tensor of scale 30: 27.0 to one decimal is 27.0 within 0.05.
       {"27.0", 27.03f, 30, Agreement::ToTypedDigits},
       {"27", 27.03f, 30, Agreement::Differs},

@@ -411,9 +411,8 @@ TEST(PageAbi, ChecksAFileAsTheProgramReadsIt) {
               c.check);
     EXPECT_EQ(why, c.why);
     EXPECT_EQ(itype, c.itype);
-    if (c.check == VIRAXIAL_CHECK_READ) {
-      for (int k = 0; k < VIRAXIAL_CHECK_SIZE; ++k) EXPECT_EQ(values[k], c.values[k]) << k;
-    }
+    // What was read before a failure, zero where nothing was.
+    for (int k = 0; k < VIRAXIAL_CHECK_SIZE; ++k) EXPECT_EQ(values[k], c.values[k]) << k;
     EXPECT_EQ(values[VIRAXIAL_CHECK_SIZE], -7.0f) << "written past the end";
   }
   float values[VIRAXIAL_CHECK_SIZE];
