@@ -56,6 +56,18 @@ TEST(Printed, EngineeringDisplaysEveryMember) {
       EXPECT_EQ(p.TENSN_ENGINEERING(i + 1, j + 1), engineering[i][j]) << i << j;
     }
   }
+  // Turned, the transformed tensor's display is built from TENSN, not TENS: its upper
+  // shears doubled, each lower one the doubled upper one.
+  c.TETA = 30, c.BETA = 45, c.PSI = 60;
+  const explorer::Printed turned = explorer::compute(c);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(turned.TENSN_ENGINEERING(i, i), turned.TENSN(i, i));
+    for (int j = i + 1; j <= 3; ++j) {
+      EXPECT_EQ(turned.TENSN_ENGINEERING(i, j), 2.0f * turned.TENSN(i, j)) << i << j;
+      EXPECT_EQ(turned.TENSN_ENGINEERING(j, i), 2.0f * turned.TENSN(i, j)) << i << j;
+    }
+  }
+  EXPECT_NE(turned.TENSN(1, 2), c.TENS(1, 2));
   // A stress tensor's shears are taken as typed.
   const rotation::Mat3 stress = explorer::make_tensor(explorer::kStress, {1, 2, 3}, {4, 5, 6});
   EXPECT_EQ(stress(3, 2), 6.0f);
