@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
+#include <span>
 #include <string_view>
 
+#include "case_files/case_files.h"
 #include "driver/viraxial.h"
 #include "layout_json.h"
 #include "platform/system.h"
@@ -178,13 +181,6 @@ int why_of(text::ReadStatus status) {
   return VIRAXIAL_WHY_READ;
 }
 
-// One input statement of three reals into values[at..at+2].
-text::ReadStatus read_three(float* values, int at) {
-  const text::Target targets[] = {text::target(values[at]), text::target(values[at + 1]),
-                                  text::target(values[at + 2])};
-  return text::read_values(g_check_source, targets);
-}
-
 }  // namespace
 
 VIRAXIAL_EXPORT int viraxial_check_file(int file, const char* bytes, int size, int* itype,
@@ -200,30 +196,38 @@ VIRAXIAL_EXPORT int viraxial_check_file(int file, const char* bytes, int size, i
   for (int k = 0; k < VIRAXIAL_CHECK_SIZE; ++k) values[k] = 0.0f;
   *itype = 0;
   *why = VIRAXIAL_WHY_NONE;
-  text::ReadStatus status;
+  // The program's statements for the file (case_files.h), each read from the bytes.
+  text::ReadStatus status = text::ReadStatus::Ok;
+  auto statement = [&](std::initializer_list<text::Target> targets, case_files::Statement) {
+    status = text::read_values(g_check_source,
+                               std::span<const text::Target>(targets.begin(), targets.size()));
+    return status == text::ReadStatus::Ok;
+  };
   if (file == VIRAXIAL_FILE_ANGLES) {
-    status = read_three(values, 0);
+    const bool read = case_files::read_angles(values[0], values[1], values[2], statement);
     *why = why_of(status);
-    return status == text::ReadStatus::Ok ? VIRAXIAL_CHECK_READ : VIRAXIAL_CHECK_APOLOGY;
+    return read ? VIRAXIAL_CHECK_READ : VIRAXIAL_CHECK_APOLOGY;
   }
   std::int32_t code = 0;
-  const text::Target type[] = {text::target(code)};
-  status = text::read_values(g_check_source, type);
-  if (status != text::ReadStatus::Ok) {
-    *why = why_of(status);
-    return VIRAXIAL_CHECK_APOLOGY;
-  }
+  rotation::Vec3 FVEC;
+  rotation::Mat3 TENS;
+  bool code_read = false;
+  const bool read = case_files::read_quantity(
+      code, FVEC, TENS, [&](std::initializer_list<text::Target> targets, case_files::Statement s) {
+        const bool ok = statement(targets, s);
+        if (s == case_files::Statement::TypeCode) code_read = ok;
+        return ok;
+      });
+  *why = why_of(status);
+  if (!code_read) return VIRAXIAL_CHECK_APOLOGY;
   *itype = code;
   // Every code but 1 is read as a tensor; the components have no branch.
-  const int rows = code == 1 ? 1 : 3;
-  for (int i = 0; i < rows; ++i) {
-    status = read_three(values, 3 * i);
-    if (status != text::ReadStatus::Ok) {
-      *why = why_of(status);
-      return VIRAXIAL_CHECK_FAILURE;
-    }
+  if (code == 1) {
+    for (int i = 0; i < 3; ++i) values[i] = FVEC.v[i];
+  } else {
+    for (int k = 0; k < 9; ++k) values[k] = TENS(k / 3 + 1, k % 3 + 1);
   }
-  return VIRAXIAL_CHECK_READ;
+  return read ? VIRAXIAL_CHECK_READ : VIRAXIAL_CHECK_FAILURE;
 }
 
 namespace {

@@ -7,9 +7,14 @@
 #include <iterator>
 #include <string_view>
 
-#include "explorer/explorer.h"
+#include "explorer/case.h"
+#include "explorer/files.h"
+#include "explorer/plane_rotation.h"
 #include "explorer/slips.h"
+#include "explorer/steps.h"
+#include "explorer/traction.h"
 #include "explorer/typed.h"
+#include "explorer/yield.h"
 #include "layout_json.h"
 #include "principal/principal.h"
 #include "text/format.h"
@@ -106,9 +111,14 @@ bool significant(float x, int digits, char (&mantissa)[18], int& power) {
   return true;
 }
 
-// Appends text to out[0..at), within the slot.
-void put(char* out, int& at, const char* text) {
-  while (*text != '\0' && at + 1 < VIRAXIAL_EXPLORER_SLOT) out[at++] = *text++;
+// Appends text to out[0..at), as much as the slot holds beside the terminating zero.
+// The piece is measured first and copied whole, so nothing past the text is read.
+void put(char* out, int& at, std::string_view text) {
+  const int left = VIRAXIAL_EXPLORER_SLOT - 1 - at;
+  const std::size_t room = left > 0 ? static_cast<std::size_t>(left) : 0;
+  const std::size_t n = text.size() < room ? text.size() : room;
+  std::memcpy(out + at, text.data(), n);
+  at += static_cast<int>(n);
   out[at] = '\0';
 }
 

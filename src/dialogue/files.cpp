@@ -4,7 +4,9 @@
 #include "files.h"
 
 #include <cstdint>
+#include <initializer_list>
 
+#include "case_files/case_files.h"
 #include "runtime/statements.h"
 #include "runtime/units.h"
 #include "text/freeform.h"
@@ -19,7 +21,6 @@ using runtime::kDataFile;
 using text::end;
 using text::free_integer;
 using text::free_real;
-using text::target;
 using text::text;
 
 constexpr const char* kAnglesFile = "Angles.txt";
@@ -68,10 +69,11 @@ bool read_angles(float& TETA, float& BETA, float& PSI) {
   if (!runtime::open_unknown(kDataFile, kAnglesFile, /*failure_branch=*/true)) {
     return apologize(kAnglesApology);
   }
-  if (runtime::read_free(kDataFile, {target(TETA), target(BETA), target(PSI)}, kToApology) !=
-      runtime::ReadOutcome::Ok) {
-    return apologize(kAnglesApology);
-  }
+  const bool read = case_files::read_angles(
+      TETA, BETA, PSI, [](std::initializer_list<text::Target> targets, case_files::Statement) {
+        return runtime::read_free(kDataFile, targets, kToApology) == runtime::ReadOutcome::Ok;
+      });
+  if (!read) return apologize(kAnglesApology);
   runtime::close_unit(kDataFile);
   return true;
 }
@@ -86,18 +88,19 @@ bool read_quantity(std::int32_t& ITYPE, rotation::Vec3& FVEC, rotation::Mat3& TE
   if (!runtime::open_unknown(kDataFile, kTensorFile, /*failure_branch=*/true)) {
     return apologize(kTensorApology);
   }
-  if (runtime::read_free(kDataFile, {target(ITYPE)}, kToApology) != runtime::ReadOutcome::Ok) {
-    return apologize(kTensorApology);
-  }
-  // The code is not range-checked here: every code but 1 is read as a tensor.
-  // The components have no branches: a short or bad file ends the program.
-  if (ITYPE == 1) {
-    runtime::read_free(kDataFile, {target(FVEC(1)), target(FVEC(2)), target(FVEC(3))});
-  } else {
-    for (std::int32_t i = 1; i <= 3; ++i) {
-      runtime::read_free(kDataFile, {target(TENS(i, 1)), target(TENS(i, 2)), target(TENS(i, 3))});
-    }
-  }
+  // The type code leads to the apology; it is not range-checked (every code but 1
+  // is read as a tensor). The components have no branches: a short or bad file
+  // ends the program.
+  const bool read = case_files::read_quantity(
+      ITYPE, FVEC, TENS,
+      [](std::initializer_list<text::Target> targets, case_files::Statement statement) {
+        if (statement == case_files::Statement::TypeCode) {
+          return runtime::read_free(kDataFile, targets, kToApology) == runtime::ReadOutcome::Ok;
+        }
+        runtime::read_free(kDataFile, targets);
+        return true;
+      });
+  if (!read) return apologize(kTensorApology);
   runtime::close_unit(kDataFile);
   return true;
 }

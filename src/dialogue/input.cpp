@@ -13,8 +13,8 @@
 
 #include "dialogue/dialogue.h"
 #include "files.h"
-#include "rotation/model.h"
 #include "rotation/rotation.h"
+#include "rotation/shear.h"
 #include "runtime/routines.h"
 #include "runtime/statements.h"
 #include "runtime/units.h"
@@ -248,15 +248,6 @@ void write_tensor_rows(rotation::Mat3& TENS) {
   }
 }
 
-// Engineering shear strains to tensorial ones: each divided by the
-// single-precision 2.0, evaluated in double precision and rounded once when
-// stored. Only the upper members; the copies follow.
-void halve_shear(rotation::Mat3& TENS) {
-  TENS(1, 2) = rotation::halved(TENS(1, 2));
-  TENS(1, 3) = rotation::halved(TENS(1, 3));
-  TENS(2, 3) = rotation::halved(TENS(2, 3));
-}
-
 // The lower members become exact copies of the upper ones, once those are final.
 void mirror_shear(rotation::Mat3& TENS) {
   TENS(2, 1) = TENS(1, 2);
@@ -369,8 +360,8 @@ void quantity_section(rotation::Vec3& FVEC, rotation::Mat3& TENS, std::int32_t& 
         runtime::read_free(kKeyboard, {target(TENS(1, 1)), target(TENS(2, 2)), target(TENS(3, 3))});
         runtime::write_edited(kConsole, kShearStrainPrompt);
         runtime::read_free(kKeyboard, {target(TENS(1, 2)), target(TENS(1, 3)), target(TENS(2, 3))});
-        halve_shear(TENS);
-        mirror_shear(TENS);
+        // The engineering shears typed become tensorial ones, then their mirror copies.
+        rotation::to_tensorial(TENS);
         step = QuantityStep::StrainEcho;
         break;
       case QuantityStep::StrainEcho:

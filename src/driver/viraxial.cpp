@@ -7,6 +7,7 @@
 
 #include "dialogue/dialogue.h"
 #include "report/report.h"
+#include "rotation/case.h"
 #include "rotation/rotation.h"
 #include "runtime/console_events.h"
 #include "runtime/pause.h"
@@ -87,18 +88,8 @@ void VIRAXIAL() {
 
   dialogue::INPUT(r.TETA, r.BETA, r.PSI, r.TETAR, r.BETAR, r.PSIR, r.FVEC, r.TENS, r.ITYPE);
   g_last = {true, false, r.ITYPE, r.TETA, r.BETA, r.PSI, r.FVEC, r.TENS};
-  DCOSINE(r.TETAR, r.BETAR, r.PSIR, r.DCM, r.AXANG);
-  // Only the force vector takes the vector path. Every other code is shown as
-  // a tensor by the report, so it takes the tensor path: a code below 1 from a
-  // hand-edited Tensor.txt is transformed like any tensor instead of being
-  // reported with a transformed tensor of zeros.
-  if (r.ITYPE == 1) {
-    FORCE(r.FVEC, r.FVECN, r.DCM);
-    MAG(r.FMAG, r.FVECN);
-  } else {
-    ROTATE3(r.TENS, r.TENSN, r.DCM);
-    INVAR(r.TENSN, r.TINV);
-  }
+  transform_case(r.ITYPE, r.TETAR, r.BETAR, r.PSIR, r.FVEC, r.FVECN, r.FMAG, r.TENS, r.TENSN, r.DCM,
+                 r.AXANG, r.TINV);
   report::OUTPUT(r.ITYPE, r.TETA, r.BETA, r.PSI, r.FMAG, r.FVEC, r.FVECN, r.TINV, r.TENS, r.TENSN,
                  r.DCM, r.AXANG);
   g_last.reported = true;

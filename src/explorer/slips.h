@@ -33,7 +33,7 @@
 
 #include <string_view>
 
-#include "explorer/explorer.h"
+#include "explorer/case.h"
 #include "explorer/typed.h"
 
 namespace explorer {

@@ -1,7 +1,6 @@
 #include "explorer/typed.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -100,41 +99,6 @@ Agreement compare_typed(std::string_view typed, float value, double scale) {
   // Half a unit, and the rounding of the typed decimal to single precision.
   const double slack = unit / 2.0 + std::fabs(static_cast<double>(number)) * 1e-7;
   return difference <= slack ? Agreement::ToTypedDigits : Agreement::Differs;
-}
-
-bool read_files(std::string_view angles, std::string_view tensor, Case& c) {
-  static text::LineSource source;
-  Case read = c;
-  {
-    text::MemoryStream stream(angles);
-    source.reset(&stream);
-    const text::Target targets[3] = {text::target(read.TETA), text::target(read.BETA),
-                                     text::target(read.PSI)};
-    const bool ok = text::read_values(source, targets) == text::ReadStatus::Ok;
-    source.reset(nullptr);
-    if (!ok) return false;
-  }
-  text::MemoryStream stream(tensor);
-  source.reset(&stream);
-  std::int32_t itype = 0;
-  const text::Target type[1] = {text::target(itype)};
-  bool ok = text::read_values(source, type) == text::ReadStatus::Ok && itype >= kForce &&
-            itype <= kStrain;
-  if (ok && itype == kForce) {
-    const text::Target force[3] = {text::target(read.FVEC(1)), text::target(read.FVEC(2)),
-                                   text::target(read.FVEC(3))};
-    ok = text::read_values(source, force) == text::ReadStatus::Ok;
-  }
-  for (int i = 1; ok && itype != kForce && i <= 3; ++i) {
-    const text::Target row[3] = {text::target(read.TENS(i, 1)), text::target(read.TENS(i, 2)),
-                                 text::target(read.TENS(i, 3))};
-    ok = text::read_values(source, row) == text::ReadStatus::Ok;
-  }
-  source.reset(nullptr);
-  if (!ok) return false;
-  read.ITYPE = itype;
-  c = read;
-  return true;
 }
 
 }  // namespace explorer

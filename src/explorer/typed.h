@@ -17,8 +17,6 @@
 
 #include <string_view>
 
-#include "explorer/explorer.h"
-
 namespace explorer {
 
 enum class FieldStatus : int { Ok = 0, More = 1, Empty = 2, Invalid = 3, TooLarge = 4 };
@@ -34,14 +32,5 @@ enum class Agreement : int { Same = 0, ToTypedDigits = 1, Differs = 2, Unreadabl
 // with fewer digits counts when it is within half a unit of its last digit and that
 // unit is at most a hundredth of the scale (three significant digits of the scale).
 Agreement compare_typed(std::string_view typed, float value, double scale);
-
-// The case that Angles.txt and Tensor.txt hold, read by the program's statements:
-// three reals from the angles; from the tensor file an integer, then three reals for
-// a force or three rows of three (tensorial shears for strain). False when either
-// file would give the program's apology or failure, or the type is not 1, 2 or 3
-// (then c is left as it was).
-//   "   30.00000       45.00000       60.00000    " and "2", "10 2 3", "2 20 4",
-//   "3 4 30" -> stress, TETA 30, BETA 45, PSI 60, TENS row 1 (10, 2, 3)
-bool read_files(std::string_view angles, std::string_view tensor, Case& c);
 
 }  // namespace explorer

@@ -207,23 +207,32 @@ MohrCircles mohr_circles(const Principal& p) {
                      circle(p.value[0], p.value[2])};
 }
 
+bool traction(const double (&T)[3][3], const double (&n)[3], Traction& out) {
+  const double length = std::sqrt((n[0] * n[0] + n[1] * n[1]) + n[2] * n[2]);
+  if (!(length > 0.0) || !std::isfinite(length)) {
+    for (int i = 0; i < 3; ++i) out.n[i] = out.t[i] = out.shear_vector[i] = kNaN;
+    out.normal = out.shear = kNaN;
+    return false;
+  }
+  for (int i = 0; i < 3; ++i) out.n[i] = n[i] / length;
+  for (int i = 0; i < 3; ++i) {
+    out.t[i] = (T[i][0] * out.n[0] + T[i][1] * out.n[1]) + T[i][2] * out.n[2];
+  }
+  out.normal = (out.t[0] * out.n[0] + out.t[1] * out.n[1]) + out.t[2] * out.n[2];
+  // The shear vector's length: the same value as sqrt(|t|^2 - normal^2), without the
+  // cancellation of that difference where the shear is small beside the normal stress.
+  for (int i = 0; i < 3; ++i) out.shear_vector[i] = out.t[i] - out.normal * out.n[i];
+  const double* v = out.shear_vector;
+  out.shear = std::sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]);
+  return true;
+}
+
 PlanePoint plane_point(const rotation::Mat3& T, const double (&n)[3]) {
-  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  if (!(length > 0.0) || !std::isfinite(length)) return PlanePoint{kNaN, kNaN};
-  const double u[3] = {n[0] / length, n[1] / length, n[2] / length};
   M3 a;
   symmetric(T, a);
-  double tu[3];
-  for (int i = 0; i < 3; ++i) tu[i] = a[i][0] * u[0] + a[i][1] * u[1] + a[i][2] * u[2];
-  const double normal = u[0] * tu[0] + u[1] * tu[1] + u[2] * tu[2];
-  // The shear vector's length: the same value as sqrt(|Tu|^2 - normal^2), without the
-  // cancellation of that difference where the shear is small beside the normal stress.
-  double shear2 = 0.0;
-  for (int i = 0; i < 3; ++i) {
-    const double s = tu[i] - normal * u[i];
-    shear2 += s * s;
-  }
-  return PlanePoint{normal, std::sqrt(shear2)};
+  Traction t;
+  traction(a, n, t);
+  return PlanePoint{t.normal, t.shear};
 }
 
 AxisPoints axis_points(const rotation::Mat3& T, const rotation::Mat3& DCM) {
@@ -256,18 +265,24 @@ EulerAngles angles_to_principal(const Principal& p) {
   return euler_angles(p.axis);
 }
 
+void elementary_rotation(int which, float radians, double (&R)[3][3]) {
+  const double c = rotation::cosine(radians);
+  const double s = rotation::sine(radians);
+  const M3 about_z = {{c, s, 0.0}, {-s, c, 0.0}, {0.0, 0.0, 1.0}};
+  const M3 about_x = {{1.0, 0.0, 0.0}, {0.0, c, s}, {0.0, -s, c}};
+  const M3 about_y = {{c, 0.0, -s}, {0.0, 1.0, 0.0}, {s, 0.0, c}};
+  copy(which == 1 ? about_z : which == 2 ? about_x : about_y, R);
+}
+
 Frames rotation_frames(float TETAR, float BETAR, float PSIR) {
-  const double ct = rotation::cosine(TETAR);
-  const double st = rotation::sine(TETAR);
-  const double cb = rotation::cosine(BETAR);
-  const double sb = rotation::sine(BETAR);
-  const double cp = rotation::cosine(PSIR);
-  const double sp = rotation::sine(PSIR);
   // Rows: the new axes of each step in the axes before it.
   const M3 identity = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
-  const M3 r1 = {{ct, st, 0.0}, {-st, ct, 0.0}, {0.0, 0.0, 1.0}};
-  const M3 r2 = {{1.0, 0.0, 0.0}, {0.0, cb, sb}, {0.0, -sb, cb}};
-  const M3 r3 = {{cp, 0.0, -sp}, {0.0, 1.0, 0.0}, {sp, 0.0, cp}};
+  M3 r1;
+  M3 r2;
+  M3 r3;
+  elementary_rotation(1, TETAR, r1);
+  elementary_rotation(2, BETAR, r2);
+  elementary_rotation(3, PSIR, r3);
   M3 r21;
   M3 r321;
   multiply(r2, r1, r21);

@@ -73,10 +73,24 @@ struct MohrCircles {
 };
 MohrCircles mohr_circles(const Principal& p);
 
-// The point (normal, shear) of Mohr's plane for the plane with normal n: the normal
-// stress n.Tn and the magnitude of the shear vector Tn - (n.Tn) n. n is scaled to unit
-// length first (a row of DCM is unit only to single precision). A zero normal gives
-// NaN for both.
+// The traction on the plane with unit normal n (n is scaled to unit length first) of
+// the tensor T (rows and columns as written, all nine members read): t = T n, its
+// normal part sigma_n = n.t and its shear part t - sigma_n n, of magnitude tau.
+//   sigma x 100 alone, n = (1, 1, 0): t = (70.71, 0, 0), normal 50, shear 50.
+struct Traction {
+  double n[3];  // the unit normal used
+  double t[3];
+  double normal;
+  double shear_vector[3];
+  double shear;  // never negative
+};
+// False for a zero or non-finite normal (then everything is NaN).
+bool traction(const double (&T)[3][3], const double (&n)[3], Traction& out);
+
+// The point (normal, shear) of Mohr's plane for the plane with normal n: the traction's
+// normal stress n.Tn and the magnitude of its shear vector, for the symmetric tensor
+// of T's diagonal and upper members. n is scaled to unit length first (a row of DCM is
+// unit only to single precision). A zero normal gives NaN for both.
 struct PlanePoint {
   double normal;
   double shear;  // never negative
@@ -119,11 +133,21 @@ EulerAngles euler_angles(const double (&L)[3][3]);
 // z''' along n3), for the triad exactly as principal_values_and_directions signs it.
 EulerAngles angles_to_principal(const Principal& p);
 
+// The elementary matrix of one rotation (new axes in the rows, old coordinates in the
+// columns), with the program's sine and cosine of the radian angle the run stores:
+//   1, TETA about z:   ( c  s  0 / -s  c  0 /  0  0  1 )
+//   2, BETA about x':  ( 1  0  0 /  0  c  s /  0 -s  c )
+//   3, PSI about y'':  ( c  0 -s /  0  1  0 /  s  0  c )
+// Any other `which` is taken as 3.
+void elementary_rotation(int which, float radians, double (&R)[3][3]);
+
 // The axes after each rotation, as unit vectors in x-y-z coordinates, from the
 // definitions in double precision with the program's sine and cosine of the stored
 // radian angles: axes[0] x-y-z, axes[1] x'-y'-z' (after TETA about z), axes[2]
 // x''-y''-z'' (after BETA about x'), axes[3] x'''-y'''-z''' (after PSI about y''), whose
 // rows are DCM to single precision. axes[s][a] is axis a (0 x, 1 y, 2 z) of step s.
+// axes[1] is the elementary rotation R1, axes[2] the product R2 R1 and axes[3] the
+// product R3 (R2 R1), each element summed left to right.
 struct Frames {
   double axes[4][3][3];
 };

@@ -8,8 +8,8 @@
 #include <span>
 
 #include "report/report.h"
-#include "rotation/model.h"
 #include "rotation/rotation.h"
+#include "rotation/shear.h"
 #include "runtime/routines.h"
 #include "runtime/statements.h"
 #include "runtime/units.h"
@@ -257,17 +257,6 @@ constexpr Item kStrainInvariants[] = {
 };
 // clang-format on
 
-// Tensorial to engineering shear strains, in place: the upper members doubled
-// in single precision, then the lower triangle copied from the upper one.
-void to_engineering(Mat3& M) {
-  M(1, 2) = rotation::doubled(M(1, 2));
-  M(1, 3) = rotation::doubled(M(1, 3));
-  M(2, 3) = rotation::doubled(M(2, 3));
-  M(2, 1) = M(1, 2);
-  M(3, 1) = M(1, 3);
-  M(3, 2) = M(2, 3);
-}
-
 // ---------------------------------------------------------------- blocks
 
 void echo_block(std::int32_t ITYPE, const Vec3& FVEC, Mat3& TENS) {
@@ -279,7 +268,7 @@ void echo_block(std::int32_t ITYPE, const Vec3& FVEC, Mat3& TENS) {
   } else {
     both(kStrainEcho);
     matrix_rows(TENS);
-    to_engineering(TENS);
+    rotation::to_engineering(TENS);
     both(kStrainEchoEngineering);
     matrix_rows(TENS);
   }
@@ -297,7 +286,7 @@ void result_block(std::int32_t ITYPE, float FMAG, const Vec3& FVECN, const Vec3&
   } else {
     both(kStrainResult);
     matrix_rows(TENSN);
-    to_engineering(TENSN);
+    rotation::to_engineering(TENSN);
     both(kStrainResultEngineering);
     matrix_rows(TENSN);
     both(kStrainInvariants, {TINV(1), TINV(2), TINV(3)});

@@ -183,6 +183,77 @@ TEST(Slips, EachSlipOfTheTensorIsNamed) {
   expect_slip(strain, Step::Invariants, g, explorer::kEngineeringInTensor);
 }
 
+// Within half a percent of the scale a wrong answer is close; two percent is not, and
+// a slip two percent away is not named.
+TEST(Slips, CloseIsWithinHalfAPercent) {
+  const explorer::Case c = stress_case();
+  struct {
+    const char* name;
+    M typed;
+    bool close;
+    unsigned slips;
+  } cases[] = {
+      {"one cosine 0.2 % off", D, true, 0},
+      {"one cosine 2 % off", D, false, 0},
+      {"the transpose, every cosine 2 % off", tr(D), false, 0},
+      {"the transpose, every cosine 0.2 % off", tr(D), false, explorer::kTransposed},
+  };
+  cases[0].typed[0][0] += 0.002;
+  cases[1].typed[0][0] += 0.02;
+  for (auto& row : cases[2].typed)
+    for (double& x : row) x += 0.02;
+  for (auto& row : cases[3].typed)
+    for (double& x : row) x += 0.002;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const explorer::Diagnosis d = explorer::diagnose(c, Step::DCM, typed(k.typed).view);
+    EXPECT_FALSE(d.right);
+    EXPECT_EQ(d.close, k.close);
+    EXPECT_EQ(d.slips, k.slips);
+  }
+}
+
+// With every angle zero each slip gives the right numbers: a close answer names none.
+TEST(Slips, ASlipThatGivesTheRightNumbersIsNotNamed) {
+  explorer::Case c = stress_case();
+  c.TETA = c.BETA = c.PSI = 0;
+  M identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  identity[1][2] = 0.003;
+  for (Step step : {Step::R1, Step::DCM}) {
+    const explorer::Diagnosis d = explorer::diagnose(c, step, typed(identity).view);
+    EXPECT_FALSE(d.right);
+    EXPECT_TRUE(d.close);
+    EXPECT_EQ(d.slips, 0u) << static_cast<int>(step);
+    EXPECT_EQ(d.order_mask, 0u);
+  }
+  M tensor_typed = T;
+  tensor_typed[0][0] += 0.05;  // 0.17 % of the scale 30
+  const explorer::Diagnosis d = explorer::diagnose(c, Step::Transformed, typed(tensor_typed).view);
+  EXPECT_TRUE(d.close);
+  EXPECT_EQ(d.slips, 0u);
+}
+
+TEST(Slips, HowManyNumbersEachStepTakes) {
+  struct {
+    Step step;
+    int itype;
+    int size;
+  } const cases[] = {
+      {Step::R1, explorer::kForce, 9},           {Step::DCM, explorer::kForce, 9},
+      {Step::Transformed, explorer::kForce, 3},  {Step::Invariants, explorer::kForce, 1},
+      {Step::Transformed, explorer::kStress, 9}, {Step::Invariants, explorer::kStress, 3},
+      {Step::Invariants, explorer::kStrain, 3},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(explorer::step_size(k.step, k.itype), k.size)
+        << static_cast<int>(k.step) << " " << k.itype;
+    explorer::Case c = stress_case();
+    c.ITYPE = k.itype;
+    Typed none;
+    EXPECT_EQ(explorer::diagnose(c, k.step, none.view).size, k.size);
+  }
+}
+
 TEST(Slips, AForceRotatedTheOtherWay) {
   explorer::Case c = stress_case();
   c.ITYPE = explorer::kForce;

@@ -49,6 +49,11 @@ TEST(CompareTyped, PrintedDigitsOrTheDigitsTyped) {
       {"0", residue, 1, Agreement::ToTypedDigits},
       {"-4.37114e-8", residue, 1, Agreement::Same},
       {"0", 0.01f, 1, Agreement::Differs},
+      // "0" stands for a value within a millionth of the scale.
+      {"0", 9e-7f, 1, Agreement::ToTypedDigits},
+      {"0", 2e-6f, 1, Agreement::Differs},
+      {"0", -9e-5f, 100, Agreement::ToTypedDigits},
+      {"0", 2e-4f, 100, Agreement::Differs},
       // A tensor of scale 30: 27.0 to one decimal is 27.0 within 0.05.
       {"27.0", 27.03f, 30, Agreement::ToTypedDigits},
       {"27", 27.03f, 30, Agreement::Differs},
@@ -59,48 +64,6 @@ TEST(CompareTyped, PrintedDigitsOrTheDigitsTyped) {
   for (const auto& c : cases) {
     EXPECT_EQ(explorer::compare_typed(c.typed, c.value, c.scale), c.agreement)
         << '"' << c.typed << '"';
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// The files as the program writes them, and forms it also reads; a file it would not read.
-TEST(ReadFiles, AsTheProgramReadsAnglesAndTensor) {
-  explorer::Case c;
-  ASSERT_TRUE(
-      explorer::read_files("   30.00000       45.00000       60.00000    \r\n",
-                           "           2\r\n   10.00000       2.000000       3.000000    \r\n"
-                           "2 20 4\r\n3,4,30\r\n",
-                           c));
-  EXPECT_EQ(c.ITYPE, 2);
-  EXPECT_EQ(c.TETA, 30.0f);
-  EXPECT_EQ(c.PSI, 60.0f);
-  EXPECT_EQ(c.TENS(1, 3), 3.0f);
-  EXPECT_EQ(c.TENS(3, 2), 4.0f);
-  EXPECT_EQ(c.TENS(3, 3), 30.0f);
-
-  ASSERT_TRUE(explorer::read_files("1\n2\n3\n", "1 junk\n100 -50 20\n", c));
-  EXPECT_EQ(c.ITYPE, 1);
-  EXPECT_EQ(c.BETA, 2.0f);
-  EXPECT_EQ(c.FVEC(2), -50.0f);
-
-  const explorer::Case before = c;
-  struct {
-    const char* angles;
-    const char* tensor;
-  } const refused[] = {{"", "2\n1 2 3\n1 2 3\n1 2 3\n"},
-                       {"30 45", "2\n1 2 3\n1 2 3\n1 2 3\n"},
-                       {"30 45 abc", "2\n1 2 3\n1 2 3\n1 2 3\n"},
-                       {"30 45 60", "2\n1 2 3\n1 2 3\n"},
-                       {"30 45 60", "1 100 0 0\n"},
-                       {"30 45 60", "5\n1 2 3\n1 2 3\n1 2 3\n"},
-                       {"30 45 60", ""}};
-  for (const auto& r : refused) {
-    EXPECT_FALSE(explorer::read_files(r.angles, r.tensor, c)) << r.angles << " | " << r.tensor;
-    EXPECT_EQ(c.ITYPE, before.ITYPE);
-    EXPECT_EQ(c.TETA, before.TETA);
   }
 }
 

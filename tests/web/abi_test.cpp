@@ -369,6 +369,19 @@ TEST(PageAbi, ChecksAFileAsTheProgramReadsIt) {
        VIRAXIAL_WHY_NONE,
        5,
        {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      // A code below 1 is read as a tensor too (only 1 is a force).
+      {VIRAXIAL_FILE_TENSOR,
+       "0\n1 2 3\n4 5 6\n7 8 9\n",
+       VIRAXIAL_CHECK_READ,
+       VIRAXIAL_WHY_NONE,
+       0,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {VIRAXIAL_FILE_TENSOR,
+       "-3\n1 2 3\n4 5 6\n7 8 9\n",
+       VIRAXIAL_CHECK_READ,
+       VIRAXIAL_WHY_NONE,
+       -3,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9}},
       {VIRAXIAL_FILE_TENSOR, "", VIRAXIAL_CHECK_APOLOGY, VIRAXIAL_WHY_END, 0, {}},
       {VIRAXIAL_FILE_TENSOR, "abc\n", VIRAXIAL_CHECK_APOLOGY, VIRAXIAL_WHY_SYNTAX, 0, {}},
       {VIRAXIAL_FILE_TENSOR,
@@ -398,9 +411,8 @@ TEST(PageAbi, ChecksAFileAsTheProgramReadsIt) {
               c.check);
     EXPECT_EQ(why, c.why);
     EXPECT_EQ(itype, c.itype);
-    if (c.check == VIRAXIAL_CHECK_READ) {
-      for (int k = 0; k < VIRAXIAL_CHECK_SIZE; ++k) EXPECT_EQ(values[k], c.values[k]) << k;
-    }
+    // What was read before a failure, zero where nothing was.
+    for (int k = 0; k < VIRAXIAL_CHECK_SIZE; ++k) EXPECT_EQ(values[k], c.values[k]) << k;
     EXPECT_EQ(values[VIRAXIAL_CHECK_SIZE], -7.0f) << "written past the end";
   }
   float values[VIRAXIAL_CHECK_SIZE];

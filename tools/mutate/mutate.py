@@ -18,7 +18,9 @@ fails, and survives when every test passes. Nothing in the checkout is
 changed: the tracked files are copied to BUILD/tree (default
 build-mutate/tree) and built in BUILD/build with the tests on and a lower
 limit per test, so that a mutation that makes a test hang fails it. The
-copy is restored after each mutation. Exit status 0 when the list is sound
+copy is restored after each mutation. --exclude leaves out the tests a ctest
+regular expression names (a test that cannot run beside another suite on a
+shared machine); the figures then say so. Exit status 0 when the list is sound
 (every text found once); the figures are the last lines printed.
 
 A mutation of the Windows host (a file src/platform/win32*), which the
