@@ -309,7 +309,7 @@ bool begin_save(Handle connected, const char* name, Save& out) {
   int fresh;
   {
     // The new file is known as soon as it exists, so that an event drops it.
-    EventsHeld held;
+    EndingSignalsHeld held;
     do {
       fresh = mkostemp(slot->path, O_CLOEXEC);
     } while (fresh < 0 && errno == EINTR);
@@ -336,7 +336,7 @@ bool commit_save(const Save& save, const char*) {
   bool ok;
   {
     // Until the new file is in place an event drops it; afterwards it is the file.
-    EventsHeld held;
+    EndingSignalsHeld held;
     ok = std::rename(slot->path, slot->target) == 0;
     if (!ok) unlink(slot->path);
     slot->fd = -1;
@@ -358,7 +358,7 @@ void discard_save(const Save& save) {
   if (slot == nullptr) return;
   const int fresh = slot->fd;
   {
-    EventsHeld held;
+    EndingSignalsHeld held;
     unlink(slot->path);
     slot->fd = -1;
   }
