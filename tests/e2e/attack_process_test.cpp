@@ -425,11 +425,11 @@ TEST(IgnoredEvents, StayIgnored) {
       {{SIGQUIT}, SIGQUIT, 0, ""},
       {{SIGINT, SIGQUIT},
        SIGHUP,
-       129,
+       e2e::died_by(SIGHUP),
        "viraxial-rt: error (200): program aborting due to window-CLOSE event\n"},
       {{SIGHUP},
        SIGINT,
-       130,
+       e2e::died_by(SIGINT),
        "viraxial-rt: error (200): program aborting due to control-C event\n"},
   };
   for (const Case& c : cases) {

@@ -171,7 +171,8 @@ class Session {
     }
     return false;
   }
-  // The program's status as its shell sees it (128 + signal when killed);
+  // The program's status as its shell sees it (e2e::died_by(the signal) when
+  // killed);
   // -1 at the deadline.
   int wait_exit() {
     Report r{};
@@ -291,7 +292,7 @@ class Session {
         kill(-program, SIGCONT);
         continue;
       }
-      r = {'X', WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st)};
+      r = {'X', e2e::status_of(st)};
       if (::write(status, &r, sizeof r) < 0) _exit(122);
       // As an interactive shell, it stays for the next command (it leaving
       // would hang up what is left in the terminal's foreground group).
@@ -341,16 +342,17 @@ TEST(TerminalEvents, TheKeyboardEndsTheRunAndEverythingItStarted) {
   const std::string reading = child + "read x\n";
   const std::string reading_tty = child + "read x </dev/tty\n";
   const Case cases[] = {
-      {"at a question", false, "", kAngleQuestion, VINTR, 130, &kControlC},
-      {"at a number prompt", false, "N\n", "INTRODUZCA EL ANGULO TETA", VINTR, 130, &kControlC},
-      {"during a command with a child", false, up_to_the_pause(s) + with_child, nullptr, VINTR, 130,
+      {"at a question", false, "", kAngleQuestion, VINTR, e2e::died_by(SIGINT), &kControlC},
+      {"at a number prompt", false, "N\n", "INTRODUZCA EL ANGULO TETA", VINTR, e2e::died_by(SIGINT),
        &kControlC},
+      {"during a command with a child", false, up_to_the_pause(s) + with_child, nullptr, VINTR,
+       e2e::died_by(SIGINT), &kControlC},
       {"during a command reading the terminal", false, up_to_the_pause(s) + reading, nullptr, VINTR,
-       130, &kControlC},
+       e2e::died_by(SIGINT), &kControlC},
       {"quit during a command with a child", false, up_to_the_pause(s) + with_child, nullptr, VQUIT,
        131, &kControlBreak},
       {"input from a pipe, during a command reading the terminal", true,
-       up_to_the_pause(s) + reading_tty, nullptr, VINTR, 130, &kControlC},
+       up_to_the_pause(s) + reading_tty, nullptr, VINTR, e2e::died_by(SIGINT), &kControlC},
       {"input from a pipe, quit during a command with a child", true,
        up_to_the_pause(s) + with_child, nullptr, VQUIT, 131, &kControlBreak},
   };
@@ -570,7 +572,7 @@ TEST(TerminalHangup, IsAClosedWindow) {
       // The program waits for the terminal.
       ASSERT_TRUE(t.wait_for([&] { return attack::process_state(t.program()) == 'S'; }));
       t.hang_up();
-      EXPECT_EQ(t.wait_exit(), 129);
+      EXPECT_EQ(t.wait_exit(), e2e::died_by(SIGHUP));
       EXPECT_EQ(t.err(), kWindowClose);
       if (child > 0) {
         EXPECT_TRUE(attack::wait_ended_else_end(child))
