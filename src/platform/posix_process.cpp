@@ -305,10 +305,11 @@ void install_console_handler(void (*on_event)(ConsoleEvent)) {
   action.sa_handler = on_signal;
   // While one is handled (an event's report written), the others wait: the
   // first decides how the run ends.
-  action.sa_mask = ending_signals();
+  const sigset_t ending = ending_signals();
+  action.sa_mask = ending;
   action.sa_flags = 0;
   for (int sig = 1; sig < NSIG; ++sig) {
-    if (sigismember(&action.sa_mask, sig) == 1 && default_at_start(sig)) {
+    if (sigismember(&ending, sig) == 1 && default_at_start(sig)) {
       sigaction(sig, &action, nullptr);
     }
   }

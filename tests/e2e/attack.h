@@ -47,10 +47,42 @@ namespace attack {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// The end of the budget of the test that runs (none: the farthest time).
+inline Clock::time_point& budget_end() {
+  static Clock::time_point end = Clock::time_point::max();
+  return end;
+}
+
+// The deadline of a wait: `ms` from now, and never past the test's budget.
 inline Clock::time_point deadline_in(std::chrono::milliseconds ms) {
-  return Clock::now() + ms;
+  return std::min(Clock::now() + ms, budget_end());
 }
 inline constexpr std::chrono::seconds kPatience{15};
+
+// A budget for a whole test of many cases, each with waits of its own: no
+// wait goes past it, so a test whose cases all wait in vain fails on its own
+// well within the test runner's limit (120 s in a mutation run), each wait
+// saying what it waited for, instead of being killed by the runner.
+//
+//   attack::Budget budget(std::chrono::seconds(90));
+class Budget {
+ public:
+  explicit Budget(std::chrono::seconds total) : seconds_(total.count()), saved_(budget_end()) {
+    budget_end() = Clock::now() + total;
+  }
+  ~Budget() { budget_end() = saved_; }
+  Budget(const Budget&) = delete;
+  Budget& operator=(const Budget&) = delete;
+  bool spent() const { return Clock::now() >= budget_end(); }
+  // For a failure's message.
+  std::string words() const {
+    return spent() ? " (the test's budget of " + std::to_string(seconds_) + " s is spent)" : "";
+  }
+
+ private:
+  long long seconds_;
+  Clock::time_point saved_;
+};
 
 inline std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

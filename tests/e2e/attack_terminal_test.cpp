@@ -76,23 +76,24 @@ class Session {
     control_ = control[1];
     err_ = err[0];
     in_ = in[1];
+    // The start is no wait of the test's: a spent budget leaves the case to
+    // fail at its first wait, not to be skipped as if no terminal were here.
     Report r{};
+    const Clock::time_point budget = attack::budget_end();
+    attack::budget_end() = Clock::time_point::max();
     if (next_report(r) && r.kind == 'P') program_ = r.value;
+    attack::budget_end() = budget;
   }
 
   ~Session() {
-    // Whatever is left of the session: the shell, the program, the commands.
+    // Whatever is left of the session: the shell first (it may not have
+    // made its session yet, and then starts nothing more), then the program
+    // and the commands, known by the shell's session.
     if (shell_ > 0) {
-      // Processes come and go meanwhile: nothing here may throw.
-      std::error_code ec;
-      for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = static_cast<pid_t>(std::strtol(name.c_str(), nullptr, 10));
-        if (session_of(pid) == shell_) kill(pid, SIGKILL);
-      }
+      kill(shell_, SIGKILL);
       int ignored;
       waitpid(shell_, &ignored, 0);
+      attack::end_session(shell_);
     }
     for (int f : {master_, status_, control_, err_, in_}) {
       if (f >= 0) ::close(f);
@@ -326,6 +327,7 @@ void put_files(const Folder& dir, const faults::Script& s) {
 // terminal. The run ends with report 200 and the event's status, and no
 // process of the command is left.
 TEST(TerminalEvents, TheKeyboardEndsTheRunAndEverythingItStarted) {
+  const attack::Budget budget(std::chrono::seconds(90));
   const auto all = faults::scripts();
   const faults::Script& s = faults::script(all, "ForceFromFiles");
   struct Case {
@@ -371,19 +373,26 @@ TEST(TerminalEvents, TheKeyboardEndsTheRunAndEverythingItStarted) {
       }
       pid_t child = 0;
       if (c.wait_for != nullptr) {
-        ASSERT_TRUE(t.wait_screen(c.wait_for)) << t.screen();
+        ASSERT_TRUE(t.wait_screen(c.wait_for))
+            << "waited for \"" << c.wait_for << "\" on the terminal" << budget.words() << "\n"
+            << t.screen();
       } else {
-        ASSERT_NE(attack::wait_line_in(dir / "pid"), "") << t.screen() << t.err();
+        ASSERT_NE(attack::wait_line_in(dir / "pid"), "")
+            << "waited for the command to write its child's pid" << budget.words() << "\n"
+            << t.screen() << t.err();
         child = attack::pid_in(dir / "pid");
         // The command waits (for its child, or at its read).
-        ASSERT_TRUE(t.wait_for([&] { return attack::process_state(child) == 'S'; }));
+        ASSERT_TRUE(t.wait_for([&] { return attack::process_state(child) == 'S'; }))
+            << "waited for the command's child to sleep" << budget.words();
       }
       t.press(c.key);
-      EXPECT_EQ(t.wait_exit(), c.status) << t.screen();
+      EXPECT_EQ(t.wait_exit(), c.status)
+          << "(-1: waited in vain for the shell to see the program end)" << budget.words() << "\n"
+          << t.screen();
       EXPECT_EQ(t.err(), *c.report);
       if (child > 0) {
         EXPECT_TRUE(attack::wait_ended_else_end(child))
-            << "the command's child outlived the program";
+            << "the command's child outlived the program" << budget.words();
       }
     }();
   }
@@ -466,6 +475,7 @@ TEST(TerminalCommands, RunInTheForegroundAndGiveTheTerminalBack) {
 // The suspend character while a command runs stops the program with it; the
 // shell's "fg" continues both, and the command gets the terminal again.
 TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
+  const attack::Budget budget(std::chrono::seconds(90));
   const auto all = faults::scripts();
   const faults::Script& s = faults::script(all, "ForceFromFiles");
   struct Case {
@@ -497,23 +507,31 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
       } else {
         t.type(lines);
       }
-      ASSERT_NE(attack::wait_line_in(dir / "pid"), "");
+      ASSERT_NE(attack::wait_line_in(dir / "pid"), "")
+          << "waited for the command to write its pid" << budget.words();
       const pid_t command = attack::pid_in(dir / "pid");
       if (!c.stops_itself) {
-        ASSERT_TRUE(t.wait_for([&] { return attack::process_state(command) == 'S'; }));
+        ASSERT_TRUE(t.wait_for([&] { return attack::process_state(command) == 'S'; }))
+            << "waited for the command to read the terminal" << budget.words();
         t.press(VSUSP);
       }
       Report r{};
-      ASSERT_TRUE(t.next_report(r)) << t.screen();
+      ASSERT_TRUE(t.next_report(r))
+          << "waited for the shell to see its job stop" << budget.words() << "\n"
+          << t.screen();
       EXPECT_EQ(r.kind, 'T');
       // The program and the command, both stopped.
       EXPECT_TRUE(t.wait_for([&] {
         return attack::process_state(t.program()) == 'T' && attack::process_state(command) == 'T';
-      }));
+      })) << "waited for the program and the command to be stopped"
+          << budget.words();
       t.continue_job();
-      ASSERT_TRUE(t.wait_for([&] { return attack::process_state(command) == 'S'; }));
+      ASSERT_TRUE(t.wait_for([&] { return attack::process_state(command) == 'S'; }))
+          << "waited for the continued command to read the terminal again" << budget.words();
       t.type("after fg\n");
-      EXPECT_EQ(attack::wait_line_in(dir / "got"), "after fg") << t.screen();
+      EXPECT_EQ(attack::wait_line_in(dir / "got"), "after fg")
+          << "waited for the command to write the line typed" << budget.words() << "\n"
+          << t.screen();
       if (input_from_test) {
         t.feed("\n");
         t.end_feed();
@@ -522,10 +540,13 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
           const auto first = t.screen().find("Pause - Enter command");
           return first != std::string::npos &&
                  t.screen().find("Pause - Enter command", first + 1) != std::string::npos;
-        }));
+        })) << "waited for the second pause prompt"
+            << budget.words();
         t.type("\n");
       }
-      EXPECT_EQ(t.wait_exit(), 0) << t.screen() << t.err();
+      EXPECT_EQ(t.wait_exit(), 0) << "(-1: waited in vain for the shell to see the program end)"
+                                  << budget.words() << "\n"
+                                  << t.screen() << t.err();
       EXPECT_EQ(t.err(), "");
     }();
   }
