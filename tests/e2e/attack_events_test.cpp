@@ -2,6 +2,8 @@
 // is being reported, placed exactly with strace: a first traced run of the
 // same input finds the call (the open that creates a new file, the sync, the
 // rename, the report's write), a second run has the signal injected there.
+// And the stops of a command where the program cannot stop: in a session of
+// its own without a terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -180,6 +182,46 @@ TEST(EventsDuringAReport, ASecondSignalDoesNotChangeTheEnd) {
     EXPECT_EQ(status, e2e::died_by(SIGINT))
         << e2e::status_words(status) << " (-1: waited in vain)" << budget.words();
     EXPECT_EQ(p.err(), kControlC);
+  }
+}
+
+// The program leads a session of its own without a terminal, so its process
+// group is orphaned and the system drops a stop sent to it. A command that
+// stops itself as Ctrl+Z would (SIGTSTP) goes on: the pause comes back after
+// it and the run ends normally. One stopped for a terminal read (SIGTTIN)
+// can never have the terminal here: it is ended, the pause comes back, and
+// the run still ends normally. Neither is taken for an event.
+TEST(StopsInAnOrphanedSession, SuspendedGoesOnAndStoppedForTheTerminalIsEnded) {
+  const attack::Budget budget(std::chrono::seconds(60));
+  const auto all = faults::scripts();
+  const faults::Script& s = faults::script(all, "ForceFromFiles");
+  const std::size_t pause = s.steps.size() - 1;
+  struct Case {
+    const char* stop;
+    bool goes_on;
+  };
+  for (const Case& c : {Case{"TSTP", true}, Case{"TTIN", false}}) {
+    SCOPED_TRACE(std::string("kill -") + c.stop + " 0 at the pause");
+    Folder dir;
+    Options o = attack::in_folder_with(dir, s.files);
+    o.own_session = true;
+    Program p(o);
+    p.type(s.input(0, pause) + "kill -" + c.stop + " 0; echo went-on > got\n");
+    // The pause prompt again, after the command.
+    const bool again = p.wait_for([&] {
+      const std::string& out = p.out();
+      const auto first = out.find(faults::kPausePrompt);
+      return first != std::string::npos &&
+             out.find(faults::kPausePrompt, first + 1) != std::string::npos;
+    });
+    EXPECT_TRUE(again) << "waited for the pause prompt after the command" << budget.words();
+    EXPECT_EQ(attack::slurp(dir / "got"), c.goes_on ? "went-on\n" : "");
+    p.type("\n");
+    p.close_input();
+    const int status = p.wait_exit();
+    EXPECT_EQ(status, 0) << e2e::status_words(status) << " (-1: waited in vain)" << budget.words();
+    EXPECT_EQ(p.err(), "");
+    EXPECT_EQ(p.out(), s.output_through(pause) + faults::kPausePrompt);
   }
 }
 
