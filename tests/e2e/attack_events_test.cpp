@@ -187,10 +187,11 @@ TEST(EventsDuringAReport, ASecondSignalDoesNotChangeTheEnd) {
 
 // The program leads a session of its own without a terminal, so its process
 // group is orphaned and the system drops a stop sent to it. A command that
-// stops itself as Ctrl+Z would (SIGTSTP) goes on: the pause comes back after
-// it and the run ends normally. One stopped for a terminal read (SIGTTIN)
-// can never have the terminal here: it is ended, the pause comes back, and
-// the run still ends normally. Neither is taken for an event.
+// stops itself as Ctrl+Z would (SIGTSTP), or with SIGSTOP (which the
+// program passes on as SIGTSTP, since a SIGSTOP would stop it for good),
+// goes on: the pause comes back after it and the run ends normally. One stopped for a terminal read
+// (SIGTTIN) can never have the terminal here: it is ended, the pause comes back, and the run still
+// ends normally. Neither is taken for an event.
 TEST(StopsInAnOrphanedSession, SuspendedGoesOnAndStoppedForTheTerminalIsEnded) {
   const attack::Budget budget(std::chrono::seconds(60));
   const auto all = faults::scripts();
@@ -200,7 +201,7 @@ TEST(StopsInAnOrphanedSession, SuspendedGoesOnAndStoppedForTheTerminalIsEnded) {
     const char* stop;
     bool goes_on;
   };
-  for (const Case& c : {Case{"TSTP", true}, Case{"TTIN", false}}) {
+  for (const Case& c : {Case{"TSTP", true}, Case{"STOP", true}, Case{"TTIN", false}}) {
     SCOPED_TRACE(std::string("kill -") + c.stop + " 0 at the pause");
     Folder dir;
     Options o = attack::in_folder_with(dir, s.files);

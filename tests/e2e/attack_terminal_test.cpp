@@ -482,13 +482,15 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
     const char* what;
     bool input_from_test;
     bool through_script;
-    bool stops_itself;  // the command sends its group SIGSTOP instead of the key
+    bool stops_itself;      // the command sends its group SIGSTOP instead of the key
+    bool echo_off = false;  // the command turns echo off first: continued, it has it off again
   };
   const Case cases[] = {
       {"at the terminal", false, false, false},
       {"input from a pipe", true, false, false},
       {"at the terminal, the program run by a script", false, true, false},
       {"the command stops itself (kill -STOP 0)", false, false, true},
+      {"the command's own settings (stty -echo)", false, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -499,8 +501,8 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
       put_files(dir, s);
       Session t(dir.path(), input_from_test, OnHangup::Ignore, c.through_script);
       if (!t.ready()) GTEST_SKIP() << "no pseudo-terminal here";
-      const std::string lines = up_to_the_pause(s) + "echo $$ > pid; " +
-                                (c.stops_itself ? "kill -STOP 0; " : "") +
+      const std::string lines = up_to_the_pause(s) + (c.echo_off ? "stty -echo; " : "") +
+                                "echo $$ > pid; " + (c.stops_itself ? "kill -STOP 0; " : "") +
                                 "read x </dev/tty; echo \"$x\" > got\n";
       if (input_from_test) {
         t.feed(lines);
@@ -528,6 +530,10 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
       t.continue_job();
       ASSERT_TRUE(t.wait_for([&] { return attack::process_state(command) == 'S'; }))
           << "waited for the continued command to read the terminal again" << budget.words();
+      if (c.echo_off) {
+        EXPECT_EQ(t.local_modes() & ECHO, 0u)
+            << "the continued command did not get its settings back";
+      }
       t.type("after fg\n");
       EXPECT_EQ(attack::wait_line_in(dir / "got"), "after fg")
           << "waited for the command to write the line typed" << budget.words() << "\n"
