@@ -9,7 +9,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(mktemp -d "${TMPDIR:-/tmp}/viraxial-two-suites-XXXXXX")
 bystander=
+pids=()
+# Each suite leads a session of its own: one this script leaves (a failure,
+# an interrupt) is ended whole, by its process group, and nothing else is.
 cleanup() {
+  # Only a suite not yet waited for: its number cannot have been reused.
+  for pid in "${pids[@]}"; do
+    if [ -n "$pid" ]; then kill -KILL -- "-$pid" 2>/dev/null || true; fi
+  done
   if [ -n "$bystander" ]; then kill "$bystander" 2>/dev/null || true; fi
   chmod -R u+rwX "$root" 2>/dev/null || true
   rm -rf "$root"
@@ -30,14 +37,17 @@ bystander=$!
 
 # Each suite gets half the processors.
 half=$(( ($(nproc 2>/dev/null || echo 2) + 1) / 2 ))
-pids=()
 for copy in "${copies[@]}"; do
-  (cd "$copy" && VIRAXIAL_JOBS=${VIRAXIAL_JOBS:-$half} ./run_tests.sh normal "$@") >"$copy.log" 2>&1 &
+  (cd "$copy" && VIRAXIAL_JOBS=${VIRAXIAL_JOBS:-$half} exec setsid ./run_tests.sh normal "$@") \
+    >"$copy.log" 2>&1 &
   pids+=($!)
 done
 failed=0
 for i in "${!pids[@]}"; do
-  if wait "${pids[$i]}"; then
+  status=0
+  wait "${pids[$i]}" || status=$?
+  pids[i]=
+  if [ "$status" = 0 ]; then
     echo "suite in ${copies[$i]}: passed ($(grep -E 'tests passed' "${copies[$i]}.log" | tail -1))"
   else
     echo "suite in ${copies[$i]}: FAILED; its log:"
