@@ -22,6 +22,7 @@ cleanup() {
   rm -rf "$root"
 }
 trap cleanup EXIT
+trap "exit 1" INT TERM HUP
 
 copies=("$root/one" "$root/private/two")
 mkdir -p "${copies[@]}"
