@@ -521,7 +521,9 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
       ASSERT_TRUE(t.next_report(r))
           << "waited for the shell to see its job stop" << budget.words() << "\n"
           << t.screen();
-      EXPECT_EQ(r.kind, 'T');
+      EXPECT_EQ(r.kind, 'T') << "the shell saw the program end, not stop";
+      // Every stop of the command is handled as Ctrl+Z: the program stops by SIGTSTP.
+      EXPECT_EQ(r.value, SIGTSTP) << "stopped by signal " << r.value;
       // The program and the command, both stopped.
       EXPECT_TRUE(t.wait_for([&] {
         return attack::process_state(t.program()) == 'T' && attack::process_state(command) == 'T';
