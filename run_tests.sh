@@ -3,6 +3,8 @@
 #   ./run_tests.sh            normal build in build/
 #   ./run_tests.sh sanitize   AddressSanitizer + UndefinedBehaviorSanitizer in build-sanitize/
 #   ./run_tests.sh normal -LE slow   further words go to ctest (here: leave out the slow samples)
+# VIRAXIAL_JOBS sets how many compilers and tests run at once (all processors
+# when unset).
 set -euo pipefail
 cd "$(dirname "$0")"
 flavor=${1:-normal}
@@ -16,7 +18,7 @@ esac
 if [ -n "${VIRAXIAL_WERROR:-}" ]; then options+=(-DVIRAXIAL_WERROR=ON); fi
 generator=()
 if command -v ninja >/dev/null 2>&1 && [ ! -f "$dir/CMakeCache.txt" ]; then generator=(-G Ninja); fi
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VIRAXIAL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B "$dir" "${generator[@]}" "${options[@]}"
 cmake --build "$dir" -j "$jobs"
 ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" "$@"

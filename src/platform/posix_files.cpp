@@ -430,7 +430,7 @@ int create_beside(Pending& slot, int folder, const char* base) {
     unique_suffix(slot.path + length + 2);
     int fresh;
     {
-      EventsHeld held;
+      EndingSignalsHeld held;
       fresh = openat_retrying(folder, slot.path,
                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0600);
       if (fresh >= 0) slot.fd = fresh;
@@ -630,7 +630,7 @@ bool commit_save(const Save& save, const char*) {
   bool ok;
   if (original >= 0) {
     // Copied into the file, held from any event; the new file then goes.
-    EventsHeld held;
+    EndingSignalsHeld held;
     // The name still holds the file checked.
     struct stat target;
     const bool checked = fstatat(folder, slot->target, &target, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -647,7 +647,7 @@ bool commit_save(const Save& save, const char*) {
   }
   {
     // Until the new file is in place an event drops it; afterwards it is the file.
-    EventsHeld held;
+    EndingSignalsHeld held;
     // The name still holds the file checked, and the new file's name the new file.
     struct stat target, made, made_entry;
     ok = fstatat(folder, slot->target, &target, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -678,7 +678,7 @@ void discard_save(const Save& save) {
   const int folder = slot->folder;
   const int original = slot->original;
   {
-    EventsHeld held;
+    EndingSignalsHeld held;
     unlinkat(folder, slot->path, 0);
     slot->fd = -1;
     slot->folder = -1;

@@ -9,8 +9,10 @@
 // leave in the user's directory. An event the program was started with
 // ignored (nohup, a background job of a shell without job control) stays
 // ignored, for the program and for the commands it runs. SIGTERM (kill,
-// timeout, a shutdown) is no console event: it ends the command's group,
-// drops the save under way and the program dies by it, without a report.
+// timeout, a shutdown) and every other signal sent from outside whose default
+// action ends a process (SIGUSR1, SIGALRM, SIGXCPU, SIGPWR, a real-time
+// signal, ...) is no console event: it ends the command's group, drops the
+// save under way and the program dies by it, without a report.
 //
 // A command typed at the pause runs as a shell runs a job: in a process group
 // of its own, which is the terminal's foreground group while it runs when the
@@ -51,18 +53,17 @@ void (*g_on_event)(ConsoleEvent) = nullptr;
 
 // ---------------------------------------------------------------- the start
 
-// The signals whose dispositions the program may change, as they were when it
-// started; a command at the pause gets them back, with the signal mask.
-constexpr int kKeptSignals[] = {SIGINT,  SIGQUIT, SIGHUP,  SIGTERM, SIGPIPE,
-                                SIGXFSZ, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
-struct sigaction g_initial_actions[std::size(kKeptSignals)];
+// Every signal's disposition as it was when the program started; a command at
+// the pause gets them back, with the signal mask.
+struct sigaction g_initial_actions[NSIG];
 sigset_t g_initial_mask;
 
-bool ignored_at_start(int sig) {
-  for (std::size_t i = 0; i < std::size(kKeptSignals); ++i) {
-    if (kKeptSignals[i] == sig) return g_initial_actions[i].sa_handler == SIG_IGN;
-  }
-  return false;
+// The program handles a signal that ends it only where the start left the
+// default action: one ignored at the start stays ignored, and the handler a
+// sanitizer's run-time put on a fault signal before the start stays.
+bool default_at_start(int sig) {
+  return sig > 0 && sig < NSIG && g_initial_actions[sig].sa_handler == SIG_DFL &&
+         (g_initial_actions[sig].sa_flags & SA_SIGINFO) == 0;
 }
 
 // A standard descriptor closed at the start is filled with the null device,
@@ -89,10 +90,10 @@ void fill_closed_standard_descriptors() {
 }
 
 // In a child about to start the interpreter: the start's dispositions and mask.
+// (SIGKILL, SIGSTOP and the signals the C library keeps for itself refuse
+// the call and keep theirs.)
 void restore_initial_signals() {
-  for (std::size_t i = 0; i < std::size(kKeptSignals); ++i) {
-    sigaction(kKeptSignals[i], &g_initial_actions[i], nullptr);
-  }
+  for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &g_initial_actions[sig], nullptr);
   sigprocmask(SIG_SETMASK, &g_initial_mask, nullptr);
 }
 
@@ -128,7 +129,8 @@ bool terminal(int descriptor) {
   return tcgetattr(descriptor, &modes) == 0 || errno == EIO;
 }
 
-// The death a terminated program dies: by SIGTERM, its default action.
+// The end by a signal that ends the run: the death its default action gives,
+// which the program's parent sees as that signal's.
 [[noreturn]] void die_by(int sig) {
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -142,15 +144,22 @@ bool terminal(int descriptor) {
   _exit(128 + sig);
 }
 
+bool console_event(int sig) {
+  for (int event : kConsoleEventSignals) {
+    if (event == sig) return true;
+  }
+  return false;
+}
+
 void on_signal(int sig) {
   const pid_t command = g_command;
   if (command != 0) kill(command, SIGKILL);
   take_back_terminal();
-  if (sig == SIGTERM) {
-    // Terminated (kill, timeout, a shutdown): no report; the save under
-    // way is dropped, the command's group has been ended.
+  if (!console_event(sig)) {
+    // Ended from outside (kill, timeout, a limit, a shutdown): no report;
+    // the save under way is dropped, the command's group has been ended.
     drop_pending_saves();
-    die_by(SIGTERM);
+    die_by(sig);
   }
   ConsoleEvent event = sig == SIGINT    ? ConsoleEvent::ControlC
                        : sig == SIGQUIT ? ConsoleEvent::ControlBreak
@@ -166,10 +175,15 @@ void pass_on(int sig) {
   kill(g_program, sig);
 }
 
+// The signals the first process of a command's group passes on to the
+// program: those the terminal sends the group, and SIGTERM sent to it.
+constexpr int kPassedOnSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
+
 // The first process of a command's group: takes the terminal for the group
 // when the program has handed it over, passes the terminal's events on to the
-// program, starts the interpreter and ends when it ends. Starts with the
-// events blocked.
+// program, starts the interpreter and ends when it ends. Starts with every
+// ending signal blocked; the others get the start's actions back, not the
+// program's handler.
 [[noreturn]] void lead_command(const char* line, int tty, pid_t program) {
   setpgid(0, 0);
   if (tty >= 0) {
@@ -181,11 +195,15 @@ void pass_on(int sig) {
 #endif
   if (getppid() != program) _exit(127);  // the program has gone already
   g_program = program;
+  const sigset_t ending = ending_signals();
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sigismember(&ending, sig) == 1) sigaction(sig, &g_initial_actions[sig], nullptr);
+  }
   struct sigaction forward {};
   forward.sa_handler = pass_on;
   sigemptyset(&forward.sa_mask);
-  for (int sig : kEventSignals) {
-    if (!ignored_at_start(sig)) sigaction(sig, &forward, nullptr);
+  for (int sig : kPassedOnSignals) {
+    if (default_at_start(sig)) sigaction(sig, &forward, nullptr);
   }
   const pid_t shell = fork();
   if (shell == 0) {
@@ -196,10 +214,7 @@ void pass_on(int sig) {
     execl("/bin/sh", "sh", "-c", line, static_cast<char*>(nullptr));
     _exit(127);
   }
-  sigset_t events;
-  sigemptyset(&events);
-  for (int sig : kEventSignals) sigaddset(&events, sig);
-  sigprocmask(SIG_UNBLOCK, &events, nullptr);
+  sigprocmask(SIG_UNBLOCK, &ending, nullptr);
   if (shell < 0) _exit(127);
   int status = 0;
   while (waitpid(shell, &status, 0) < 0) {
@@ -259,9 +274,7 @@ void on_command_stopped(pid_t leader, int sig, int tty) {
 
 void start_process() {
   fill_closed_standard_descriptors();
-  for (std::size_t i = 0; i < std::size(kKeptSignals); ++i) {
-    sigaction(kKeptSignals[i], nullptr, &g_initial_actions[i]);
-  }
+  for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, nullptr, &g_initial_actions[sig]);
   sigprocmask(SIG_SETMASK, nullptr, &g_initial_mask);
   // A write to a closed pipe, or beyond the limit of a file's size, fails
   // (EPIPE, EFBIG) and is reported; the signal would end the run silently.
@@ -290,12 +303,15 @@ void install_console_handler(void (*on_event)(ConsoleEvent)) {
   g_on_event = on_event;
   struct sigaction action {};
   action.sa_handler = on_signal;
-  sigemptyset(&action.sa_mask);
-  // While one event is being reported, the others wait.
-  for (int sig : kEventSignals) sigaddset(&action.sa_mask, sig);
+  // While one is handled (an event's report written), the others wait: the
+  // first decides how the run ends.
+  const sigset_t ending = ending_signals();
+  action.sa_mask = ending;
   action.sa_flags = 0;
-  for (int sig : kEventSignals) {
-    if (!ignored_at_start(sig)) sigaction(sig, &action, nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sigismember(&ending, sig) == 1 && default_at_start(sig)) {
+      sigaction(sig, &action, nullptr);
+    }
   }
 }
 
@@ -316,9 +332,7 @@ bool run_command(const char* line, std::size_t unread_input) {
   const bool foreground =
       tty >= 0 && tcgetpgrp(tty) == getpgrp() && tcgetattr(tty, &g_program_modes) == 0;
 
-  sigset_t block, saved;
-  sigemptyset(&block);
-  for (int sig : kEventSignals) sigaddset(&block, sig);
+  sigset_t block = ending_signals(), saved;
   sigprocmask(SIG_BLOCK, &block, &saved);
   const pid_t program = getpid();
   const pid_t leader = fork();

@@ -10,7 +10,7 @@
 //   attack::Program p(o);
 //   p.type("N\n");
 //   p.wait_output("INTRODUZCA EL ANGULO TETA");
-//   int status = p.wait_exit();   // exit status, or 128 + the signal
+//   int status = p.wait_exit();   // exit status, or e2e::died_by(the signal)
 #pragma once
 
 #include <fcntl.h>
@@ -37,6 +37,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "e2e/harness.h"
@@ -46,10 +47,42 @@ namespace attack {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// The end of the budget of the test that runs (none: the farthest time).
+inline Clock::time_point& budget_end() {
+  static Clock::time_point end = Clock::time_point::max();
+  return end;
+}
+
+// The deadline of a wait: `ms` from now, and never past the test's budget.
 inline Clock::time_point deadline_in(std::chrono::milliseconds ms) {
-  return Clock::now() + ms;
+  return std::min(Clock::now() + ms, budget_end());
 }
 inline constexpr std::chrono::seconds kPatience{15};
+
+// A budget for a whole test of many cases, each with waits of its own: no
+// wait goes past it, so a test whose cases all wait in vain fails on its own
+// well within the test runner's limit (120 s in a mutation run), each wait
+// saying what it waited for, instead of being killed by the runner.
+//
+//   attack::Budget budget(std::chrono::seconds(90));
+class Budget {
+ public:
+  explicit Budget(std::chrono::seconds total) : seconds_(total.count()), saved_(budget_end()) {
+    budget_end() = Clock::now() + total;
+  }
+  ~Budget() { budget_end() = saved_; }
+  Budget(const Budget&) = delete;
+  Budget& operator=(const Budget&) = delete;
+  bool spent() const { return Clock::now() >= budget_end(); }
+  // For a failure's message.
+  std::string words() const {
+    return spent() ? " (the test's budget of " + std::to_string(seconds_) + " s is spent)" : "";
+  }
+
+ private:
+  long long seconds_;
+  Clock::time_point saved_;
+};
 
 inline std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -141,6 +174,74 @@ inline char process_state(pid_t pid) {
   return all[close + 2];
 }
 
+// The fields of a process's line after its name, from its state on ("" when
+// it is gone).
+inline std::string proc_fields(pid_t pid) {
+  const std::string all = proc_stat(pid);
+  const auto close = all.rfind(')');
+  if (close == std::string::npos || close + 2 >= all.size()) return "";
+  return all.substr(close + 2);
+}
+
+// The session of a process (0 when it is gone).
+inline pid_t session_of(pid_t pid) {
+  std::istringstream rest(proc_fields(pid));
+  std::string state;
+  long ppid = 0, pgrp = 0, session = 0;
+  rest >> state >> ppid >> pgrp >> session;
+  return static_cast<pid_t>(session);
+}
+
+// The words of a process's command line ("sleep", "3151").
+inline std::vector<std::string> command_line(pid_t pid) {
+  const std::string all = slurp("/proc/" + std::to_string(pid) + "/cmdline");
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t end = all.find('\0', at);
+    words.push_back(all.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return words;
+}
+
+// The processes of the session `sid` that are still running (not zombies):
+// a test that started the session knows them as its own, whatever their
+// names, and no process of another session is ever among them.
+inline std::vector<pid_t> processes_in_session(pid_t sid) {
+  std::vector<pid_t> found;
+  if (sid <= 0) return found;
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(name));
+    const std::string fields = proc_fields(pid);
+    if (fields.empty() || fields[0] == 'Z' || fields[0] == 'X') continue;
+    if (session_of(pid) == sid) found.push_back(pid);
+  }
+  return found;
+}
+
+// Ends every process still running in the session `sid`, group by group.
+inline void end_session(pid_t sid) {
+  for (int round = 0; round < 100; ++round) {
+    const std::vector<pid_t> left = processes_in_session(sid);
+    if (left.empty()) return;
+    for (pid_t pid : left) {
+      std::istringstream rest(proc_fields(pid));
+      std::string state;
+      long ppid = 0, pgrp = 0, session = 0;
+      rest >> state >> ppid >> pgrp >> session;
+      // Checked again just before: only a process of this session is signalled.
+      if (session != sid) continue;
+      if (pgrp > 0) kill(static_cast<pid_t>(-pgrp), SIGCONT);
+      kill(pid, SIGKILL);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 // The process has ended (gone, or a zombie nobody has reaped yet).
 inline bool ended(pid_t pid) {
   const char s = process_state(pid);
@@ -197,6 +298,10 @@ struct Options {
   std::vector<int> blocked;      // signals blocked (its signal mask) when it starts
   std::optional<rlim_t> file_size_limit;
   bool as_nobody = false;  // as the user "nobody" when the test runs as root
+  // The program leads a session of its own (setsid), without a terminal:
+  // every process it starts is known by that session, and whatever is left
+  // of it when the test ends is ended with it.
+  bool own_session = false;
   // The program's arguments (the built program when empty).
   std::vector<std::string> command;
 };
@@ -231,6 +336,7 @@ class Program {
       int ignored;
       waitpid(pid_, &ignored, 0);
     }
+    if (options_.own_session && pid_ > 0) end_session(pid_);
     for (int f : {in_, out_, err_}) {
       if (f >= 0) ::close(f);
     }
@@ -239,6 +345,11 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   pid_t pid() const { return pid_; }
+  // With own_session: the processes of the program's session still running
+  // (the program itself among them until it ends).
+  std::vector<pid_t> session_processes() const {
+    return options_.own_session ? processes_in_session(pid_) : std::vector<pid_t>{};
+  }
   bool started() const { return pid_ > 0; }
   const std::string& out() const { return out_text_; }
   const std::string& err() const { return err_text_; }
@@ -328,7 +439,7 @@ class Program {
     });
   }
 
-  // The exit status (128 + the signal when killed); -1 when it did not end
+  // The exit status (e2e::died_by(the signal) when killed); -1 when it did not end
   // by the deadline (it is killed then).
   int wait_exit(std::chrono::milliseconds patience = kPatience) {
     const auto until = deadline_in(patience);
@@ -350,9 +461,7 @@ class Program {
 
   int status() const {
     if (!reaped_) return -1;
-    if (WIFEXITED(wstatus_)) return WEXITSTATUS(wstatus_);
-    if (WIFSIGNALED(wstatus_)) return 128 + WTERMSIG(wstatus_);
-    return -1;
+    return e2e::status_of(wstatus_);
   }
 
   bool exited() {
@@ -406,6 +515,7 @@ class Program {
       if (in_fd >= 0) dup2(in_fd, 0);
       if (out_fd >= 0) dup2(out_fd, 1);
       if (err_fd >= 0) dup2(err_fd, 2);
+      if (options_.own_session && setsid() < 0) _exit(125);
       for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
       for (int sig : options_.ignored) signal(sig, SIG_IGN);
       sigset_t mask;

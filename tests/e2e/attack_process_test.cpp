@@ -411,6 +411,7 @@ TEST(NamedPipes, AWholeRunWithAWriterAndAReaderForEach) {
 // that was not ignored still ends it; and a command at the pause inherits the
 // ignore.
 TEST(IgnoredEvents, StayIgnored) {
+  const attack::Budget budget(std::chrono::seconds(90));
   const auto all = faults::scripts();
   const faults::Script& s = faults::script(all, "ForceTyped");
   struct Case {
@@ -425,12 +426,16 @@ TEST(IgnoredEvents, StayIgnored) {
       {{SIGQUIT}, SIGQUIT, 0, ""},
       {{SIGINT, SIGQUIT},
        SIGHUP,
-       129,
+       e2e::died_by(SIGHUP),
        "viraxial-rt: error (200): program aborting due to window-CLOSE event\n"},
       {{SIGHUP},
        SIGINT,
-       130,
+       e2e::died_by(SIGINT),
        "viraxial-rt: error (200): program aborting due to control-C event\n"},
+      // The signals that end a run without a report are kept ignored too.
+      {{SIGTERM}, SIGTERM, 0, ""},
+      {{SIGUSR1, SIGALRM}, SIGALRM, 0, ""},
+      {{SIGUSR1}, SIGUSR2, e2e::died_by(SIGUSR2), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("signal " + std::to_string(c.sent));
@@ -443,18 +448,24 @@ TEST(IgnoredEvents, StayIgnored) {
       Program p(o);
       // At the TETA prompt, after its empty line.
       p.type(s.input(0, 3));
-      ASSERT_TRUE(p.wait_output(s.output_through(3)));
-      ASSERT_TRUE(p.wait_blocked());
+      ASSERT_TRUE(p.wait_output(s.output_through(3)))
+          << "waited for the TETA prompt" << budget.words() << "\n"
+          << p.out();
+      ASSERT_TRUE(p.wait_blocked()) << "waited for the program to wait for input" << budget.words();
       kill(p.pid(), c.sent);
       if (c.status == 0) {
         // The event is gone when the program reads on; it must not have ended it.
         p.type(s.input(3, s.steps.size()));
         p.close_input();
-        EXPECT_EQ(p.wait_exit(), 0);
+        EXPECT_EQ(p.wait_exit(), 0)
+            << "(-1: waited in vain for the program's end)" << budget.words();
         EXPECT_EQ(p.out(), s.output_through(s.steps.size()));
         EXPECT_EQ(p.err(), "");
       } else {
-        EXPECT_EQ(p.wait_exit(), c.status);
+        const int status = p.wait_exit();
+        EXPECT_EQ(status, c.status)
+            << e2e::status_words(status) << " (-1: waited in vain for the program's end)"
+            << budget.words();
         EXPECT_EQ(p.out(), s.output_through(3));
         EXPECT_EQ(p.err(), c.report);
       }

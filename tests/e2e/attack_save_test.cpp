@@ -89,7 +89,7 @@ TEST(SavesKilled, AtRandomInstantsLeaveEveryFileWholeOldOrNew) {
       if (status == 0) ++t.ended_before;
       SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delay.count()) +
                    " us");
-      EXPECT_TRUE(status == 0 || status == 128 + signal) << status;
+      EXPECT_TRUE(status == 0 || status == e2e::died_by(signal)) << status;
       for (const char* name : kFiles) {
         std::error_code ec;
         ASSERT_TRUE(fs::is_regular_file(dir / name, ec)) << name << " is missing";

@@ -76,23 +76,24 @@ class Session {
     control_ = control[1];
     err_ = err[0];
     in_ = in[1];
+    // The start is no wait of the test's: a spent budget leaves the case to
+    // fail at its first wait, not to be skipped as if no terminal were here.
     Report r{};
+    const Clock::time_point budget = attack::budget_end();
+    attack::budget_end() = Clock::time_point::max();
     if (next_report(r) && r.kind == 'P') program_ = r.value;
+    attack::budget_end() = budget;
   }
 
   ~Session() {
-    // Whatever is left of the session: the shell, the program, the commands.
+    // Whatever is left of the session: the shell first (it may not have
+    // made its session yet, and then starts nothing more), then the program
+    // and the commands, known by the shell's session.
     if (shell_ > 0) {
-      // Processes come and go meanwhile: nothing here may throw.
-      std::error_code ec;
-      for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = static_cast<pid_t>(std::strtol(name.c_str(), nullptr, 10));
-        if (session_of(pid) == shell_) kill(pid, SIGKILL);
-      }
+      kill(shell_, SIGKILL);
       int ignored;
       waitpid(shell_, &ignored, 0);
+      attack::end_session(shell_);
     }
     for (int f : {master_, status_, control_, err_, in_}) {
       if (f >= 0) ::close(f);
@@ -171,7 +172,8 @@ class Session {
     }
     return false;
   }
-  // The program's status as its shell sees it (128 + signal when killed);
+  // The program's status as its shell sees it (e2e::died_by(the signal) when
+  // killed);
   // -1 at the deadline.
   int wait_exit() {
     Report r{};
@@ -291,7 +293,7 @@ class Session {
         kill(-program, SIGCONT);
         continue;
       }
-      r = {'X', WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st)};
+      r = {'X', e2e::status_of(st)};
       if (::write(status, &r, sizeof r) < 0) _exit(122);
       // As an interactive shell, it stays for the next command (it leaving
       // would hang up what is left in the terminal's foreground group).
@@ -325,6 +327,7 @@ void put_files(const Folder& dir, const faults::Script& s) {
 // terminal. The run ends with report 200 and the event's status, and no
 // process of the command is left.
 TEST(TerminalEvents, TheKeyboardEndsTheRunAndEverythingItStarted) {
+  const attack::Budget budget(std::chrono::seconds(90));
   const auto all = faults::scripts();
   const faults::Script& s = faults::script(all, "ForceFromFiles");
   struct Case {
@@ -341,16 +344,17 @@ TEST(TerminalEvents, TheKeyboardEndsTheRunAndEverythingItStarted) {
   const std::string reading = child + "read x\n";
   const std::string reading_tty = child + "read x </dev/tty\n";
   const Case cases[] = {
-      {"at a question", false, "", kAngleQuestion, VINTR, 130, &kControlC},
-      {"at a number prompt", false, "N\n", "INTRODUZCA EL ANGULO TETA", VINTR, 130, &kControlC},
-      {"during a command with a child", false, up_to_the_pause(s) + with_child, nullptr, VINTR, 130,
+      {"at a question", false, "", kAngleQuestion, VINTR, e2e::died_by(SIGINT), &kControlC},
+      {"at a number prompt", false, "N\n", "INTRODUZCA EL ANGULO TETA", VINTR, e2e::died_by(SIGINT),
        &kControlC},
+      {"during a command with a child", false, up_to_the_pause(s) + with_child, nullptr, VINTR,
+       e2e::died_by(SIGINT), &kControlC},
       {"during a command reading the terminal", false, up_to_the_pause(s) + reading, nullptr, VINTR,
-       130, &kControlC},
+       e2e::died_by(SIGINT), &kControlC},
       {"quit during a command with a child", false, up_to_the_pause(s) + with_child, nullptr, VQUIT,
        131, &kControlBreak},
       {"input from a pipe, during a command reading the terminal", true,
-       up_to_the_pause(s) + reading_tty, nullptr, VINTR, 130, &kControlC},
+       up_to_the_pause(s) + reading_tty, nullptr, VINTR, e2e::died_by(SIGINT), &kControlC},
       {"input from a pipe, quit during a command with a child", true,
        up_to_the_pause(s) + with_child, nullptr, VQUIT, 131, &kControlBreak},
   };
@@ -369,19 +373,26 @@ TEST(TerminalEvents, TheKeyboardEndsTheRunAndEverythingItStarted) {
       }
       pid_t child = 0;
       if (c.wait_for != nullptr) {
-        ASSERT_TRUE(t.wait_screen(c.wait_for)) << t.screen();
+        ASSERT_TRUE(t.wait_screen(c.wait_for))
+            << "waited for \"" << c.wait_for << "\" on the terminal" << budget.words() << "\n"
+            << t.screen();
       } else {
-        ASSERT_NE(attack::wait_line_in(dir / "pid"), "") << t.screen() << t.err();
+        ASSERT_NE(attack::wait_line_in(dir / "pid"), "")
+            << "waited for the command to write its child's pid" << budget.words() << "\n"
+            << t.screen() << t.err();
         child = attack::pid_in(dir / "pid");
         // The command waits (for its child, or at its read).
-        ASSERT_TRUE(t.wait_for([&] { return attack::process_state(child) == 'S'; }));
+        ASSERT_TRUE(t.wait_for([&] { return attack::process_state(child) == 'S'; }))
+            << "waited for the command's child to sleep" << budget.words();
       }
       t.press(c.key);
-      EXPECT_EQ(t.wait_exit(), c.status) << t.screen();
+      EXPECT_EQ(t.wait_exit(), c.status)
+          << "(-1: waited in vain for the shell to see the program end)" << budget.words() << "\n"
+          << t.screen();
       EXPECT_EQ(t.err(), *c.report);
       if (child > 0) {
         EXPECT_TRUE(attack::wait_ended_else_end(child))
-            << "the command's child outlived the program";
+            << "the command's child outlived the program" << budget.words();
       }
     }();
   }
@@ -464,19 +475,22 @@ TEST(TerminalCommands, RunInTheForegroundAndGiveTheTerminalBack) {
 // The suspend character while a command runs stops the program with it; the
 // shell's "fg" continues both, and the command gets the terminal again.
 TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
+  const attack::Budget budget(std::chrono::seconds(90));
   const auto all = faults::scripts();
   const faults::Script& s = faults::script(all, "ForceFromFiles");
   struct Case {
     const char* what;
     bool input_from_test;
     bool through_script;
-    bool stops_itself;  // the command sends its group SIGSTOP instead of the key
+    bool stops_itself;      // the command sends its group SIGSTOP instead of the key
+    bool echo_off = false;  // the command turns echo off first: continued, it has it off again
   };
   const Case cases[] = {
       {"at the terminal", false, false, false},
       {"input from a pipe", true, false, false},
       {"at the terminal, the program run by a script", false, true, false},
       {"the command stops itself (kill -STOP 0)", false, false, true},
+      {"the command's own settings (stty -echo)", false, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -487,31 +501,45 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
       put_files(dir, s);
       Session t(dir.path(), input_from_test, OnHangup::Ignore, c.through_script);
       if (!t.ready()) GTEST_SKIP() << "no pseudo-terminal here";
-      const std::string lines = up_to_the_pause(s) + "echo $$ > pid; " +
-                                (c.stops_itself ? "kill -STOP 0; " : "") +
+      const std::string lines = up_to_the_pause(s) + (c.echo_off ? "stty -echo; " : "") +
+                                "echo $$ > pid; " + (c.stops_itself ? "kill -STOP 0; " : "") +
                                 "read x </dev/tty; echo \"$x\" > got\n";
       if (input_from_test) {
         t.feed(lines);
       } else {
         t.type(lines);
       }
-      ASSERT_NE(attack::wait_line_in(dir / "pid"), "");
+      ASSERT_NE(attack::wait_line_in(dir / "pid"), "")
+          << "waited for the command to write its pid" << budget.words();
       const pid_t command = attack::pid_in(dir / "pid");
       if (!c.stops_itself) {
-        ASSERT_TRUE(t.wait_for([&] { return attack::process_state(command) == 'S'; }));
+        ASSERT_TRUE(t.wait_for([&] { return attack::process_state(command) == 'S'; }))
+            << "waited for the command to read the terminal" << budget.words();
         t.press(VSUSP);
       }
       Report r{};
-      ASSERT_TRUE(t.next_report(r)) << t.screen();
-      EXPECT_EQ(r.kind, 'T');
+      ASSERT_TRUE(t.next_report(r))
+          << "waited for the shell to see its job stop" << budget.words() << "\n"
+          << t.screen();
+      EXPECT_EQ(r.kind, 'T') << "the shell saw the program end, not stop";
+      // Every stop of the command is handled as Ctrl+Z: the program stops by SIGTSTP.
+      EXPECT_EQ(r.value, SIGTSTP) << "stopped by signal " << r.value;
       // The program and the command, both stopped.
       EXPECT_TRUE(t.wait_for([&] {
         return attack::process_state(t.program()) == 'T' && attack::process_state(command) == 'T';
-      }));
+      })) << "waited for the program and the command to be stopped"
+          << budget.words();
       t.continue_job();
-      ASSERT_TRUE(t.wait_for([&] { return attack::process_state(command) == 'S'; }));
+      ASSERT_TRUE(t.wait_for([&] { return attack::process_state(command) == 'S'; }))
+          << "waited for the continued command to read the terminal again" << budget.words();
+      if (c.echo_off) {
+        EXPECT_EQ(t.local_modes() & ECHO, 0u)
+            << "the continued command did not get its settings back";
+      }
       t.type("after fg\n");
-      EXPECT_EQ(attack::wait_line_in(dir / "got"), "after fg") << t.screen();
+      EXPECT_EQ(attack::wait_line_in(dir / "got"), "after fg")
+          << "waited for the command to write the line typed" << budget.words() << "\n"
+          << t.screen();
       if (input_from_test) {
         t.feed("\n");
         t.end_feed();
@@ -520,10 +548,13 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
           const auto first = t.screen().find("Pause - Enter command");
           return first != std::string::npos &&
                  t.screen().find("Pause - Enter command", first + 1) != std::string::npos;
-        }));
+        })) << "waited for the second pause prompt"
+            << budget.words();
         t.type("\n");
       }
-      EXPECT_EQ(t.wait_exit(), 0) << t.screen() << t.err();
+      EXPECT_EQ(t.wait_exit(), 0) << "(-1: waited in vain for the shell to see the program end)"
+                                  << budget.words() << "\n"
+                                  << t.screen() << t.err();
       EXPECT_EQ(t.err(), "");
     }();
   }
@@ -570,7 +601,7 @@ TEST(TerminalHangup, IsAClosedWindow) {
       // The program waits for the terminal.
       ASSERT_TRUE(t.wait_for([&] { return attack::process_state(t.program()) == 'S'; }));
       t.hang_up();
-      EXPECT_EQ(t.wait_exit(), 129);
+      EXPECT_EQ(t.wait_exit(), e2e::died_by(SIGHUP));
       EXPECT_EQ(t.err(), kWindowClose);
       if (child > 0) {
         EXPECT_TRUE(attack::wait_ended_else_end(child))

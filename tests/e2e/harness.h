@@ -9,7 +9,9 @@
 // directory; so does every run when the environment variable VIRAXIAL_RUN
 // names the command that starts the program (for example
 // "wine /path/viraxial.exe"). Either way the status is what a POSIX parent
-// sees: the low 8 bits of the exit status.
+// sees: the low 8 bits of the exit status, or e2e::died_by(n) for a death by
+// signal n, which no exit status equals (a calling shell tells the two apart:
+// it ends itself the same way after a death by SIGINT, not after exit 130).
 #pragma once
 
 #include <fcntl.h>
@@ -81,10 +83,29 @@ struct RunSetup {
   std::string signal_after_file;
 };
 
+// The status of a program that died by the signal `sig`: above every exit
+// status (0 to 255), so that a death is never mistaken for an exit.
+constexpr int died_by(int sig) {
+  return 256 + sig;
+}
+
+// The status of a wait: the exit status, or died_by(the signal); -1 for neither.
+inline int status_of(int wstatus) {
+  if (WIFEXITED(wstatus)) return WEXITSTATUS(wstatus);
+  if (WIFSIGNALED(wstatus)) return died_by(WTERMSIG(wstatus));
+  return -1;
+}
+
+// A status in words, for a test's message: "exit 130", "death by signal 2".
+inline std::string status_words(int status) {
+  if (status > 256) return "death by signal " + std::to_string(status - 256);
+  return "exit " + std::to_string(status);
+}
+
 struct RunResult {
   std::string out;
   std::string err;
-  int status = -1;  // exit status, or 128 + signal number when killed
+  int status = -1;  // exit status, or died_by(the signal) when killed
   bool timed_out = false;
   std::string waited_for;                    // what did not come by the deadline, when timed out
   std::map<std::string, std::string> files;  // the three files that exist afterwards
@@ -511,11 +532,7 @@ inline RunResult run(const RunSetup& job) {
     kill(pid, SIGKILL);
     waitpid(pid, &wstatus, 0);
   }
-  if (WIFEXITED(wstatus)) {
-    result.status = WEXITSTATUS(wstatus);
-  } else if (WIFSIGNALED(wstatus)) {
-    result.status = 128 + WTERMSIG(wstatus);
-  }
+  result.status = status_of(wstatus);
   for (const char* name : {kAngles, kTensor, kAnswer}) {
     fs::path p = result.dir / name;
     std::error_code ec;
