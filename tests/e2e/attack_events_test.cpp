@@ -74,11 +74,12 @@ std::size_t first_call(const std::vector<std::string>& lines, const std::string&
 }
 
 // Ctrl+C (or a signal that ends the run without a report, SIGUSR1) as the
-// first save creates its new file, at its first sync and at its rename: the program blocks the
-// events over the creation and the rename, so the new file is either not yet there or known and
-// dropped, or already in place. No new file is left beside the files, each holds its earlier
-// content or all of the new, and the run ends with the event's report (none
-// for SIGUSR1) and dies by the signal.
+// first save creates its new file, at its first sync and at its rename (or, where the save
+// copies the new file into the old one, at that copy): the program blocks the
+// events over the creation, the rename and the copy, so the new file is either not yet there or
+// known and dropped, or already in place. No new file is left beside the files, each holds its
+// earlier content or all of the new, and the run ends with the event's report (none for SIGUSR1)
+// and dies by the signal.
 TEST(EventsAtASave, LeaveNoNewFileAndEachFileOldOrNew) {
   if (!strace_works()) GTEST_SKIP() << "needs strace, allowed to trace here";
   const attack::Budget budget(std::chrono::seconds(90));
@@ -86,7 +87,8 @@ TEST(EventsAtASave, LeaveNoNewFileAndEachFileOldOrNew) {
   const faults::Script& s = faults::script(all, "StrainFromFiles");
   const auto after = s.files_after(s.steps.size());
   const std::map<std::string, std::string> before(s.files.begin(), s.files.end());
-  const std::vector<std::string> calls = traced_calls(s, "openat,fsync,rename,renameat,renameat2");
+  const std::vector<std::string> calls =
+      traced_calls(s, "openat,fsync,rename,renameat,renameat2,pwrite64");
   struct Instant {
     const char* what;
     std::size_t line;
@@ -94,10 +96,15 @@ TEST(EventsAtASave, LeaveNoNewFileAndEachFileOldOrNew) {
   std::size_t rename = first_call(calls, "rename");
   if (rename == calls.size()) rename = first_call(calls, "renameat2");
   if (rename == calls.size()) rename = first_call(calls, "renameat");
+  // A save that cannot see every attribute of the file (a user's, who cannot
+  // read the trusted ones) copies the new file into the old one instead of
+  // renaming it: its last step is that copy.
+  const bool copied = rename == calls.size();
   const Instant instants[] = {
       {"the new file's creation", first_call(calls, "openat", "/.Angles.txt.")},
       {"the new file's sync", first_call(calls, "fsync")},
-      {"the rename", rename},
+      {copied ? "the copy into the file" : "the rename",
+       copied ? first_call(calls, "pwrite64") : rename},
   };
   struct Signal {
     const char* name;
