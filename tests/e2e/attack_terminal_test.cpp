@@ -515,6 +515,12 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
       if (!c.stops_itself) {
         ASSERT_TRUE(t.wait_for([&] { return attack::process_state(command) == 'S'; }))
             << "waited for the command to read the terminal" << budget.words();
+        // The key flushes what the terminal has not yet handed on, as a
+        // terminal does at every signal key: the screen must hold the first
+        // pause prompt before it, or the prompt may never reach it.
+        ASSERT_TRUE(t.wait_screen("Pause - Enter command"))
+            << "waited for the first pause prompt" << budget.words() << "\n"
+            << t.screen();
         t.press(VSUSP);
       }
       Report r{};
@@ -549,7 +555,8 @@ TEST(TerminalCommands, SuspendedWithTheProgramAndContinuedWithIt) {
           return first != std::string::npos &&
                  t.screen().find("Pause - Enter command", first + 1) != std::string::npos;
         })) << "waited for the second pause prompt"
-            << budget.words();
+            << budget.words() << "\n"
+            << t.screen();
         t.type("\n");
       }
       EXPECT_EQ(t.wait_exit(), 0) << "(-1: waited in vain for the shell to see the program end)"
