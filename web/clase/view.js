@@ -1,0 +1,114 @@
+// Tables on the page: the class, the key as printed, the results and the reports apart.
+
+import { TYPE_NAMES } from './cases.js';
+import { KEY_HEADER, keyRows } from './classset.js';
+
+/**
+ * A table from rows, the first the header.
+ * @param {string[][]} rows
+ * @param {string} caption
+ * @param {(row: string[], tr: HTMLTableRowElement) => void} [mark]
+ * @returns {HTMLTableElement}
+ */
+export function tableOf(rows, caption, mark) {
+  const table = document.createElement('table');
+  table.createCaption().textContent = caption;
+  const head = table.createTHead().insertRow();
+  for (const h of rows[0]) {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = h;
+    head.append(th);
+  }
+  const body = table.createTBody();
+  for (const row of rows.slice(1)) {
+    const tr = body.insertRow();
+    row.forEach((v, i) => {
+      const cell = i === 0 ? document.createElement('th') : document.createElement('td');
+      if (i === 0) cell.setAttribute('scope', 'row');
+      cell.textContent = v;
+      tr.append(cell);
+    });
+    if (mark) mark(row, tr);
+  }
+  return table;
+}
+
+/**
+ * The class on the page: name, quantity, the case as typed, the link.
+ * @param {import('./classset.js').Entry[]} entries
+ * @returns {HTMLTableElement}
+ */
+export function classTable(entries) {
+  const rows = [['nombre', 'cantidad', 'TETA', 'BETA', 'PSI', 'componentes', 'enlace']];
+  for (const e of entries) {
+    rows.push([e.student.name, TYPE_NAMES[e.case.itype], ...e.case.angles, e.case.parts.join('  '), '']);
+  }
+  const table = tableOf(rows, 'Los casos (' + entries.length + ' estudiantes)');
+  table.querySelectorAll('tbody tr').forEach((tr, i) => {
+    const a = document.createElement('a');
+    a.href = entries[i].link;
+    a.textContent = 'abrir en el explorador';
+    a.setAttribute('aria-label', 'Abrir el caso de ' + entries[i].student.name + ' en el explorador');
+    /** @type {HTMLElement} */ (tr.lastElementChild).append(a);
+  });
+  return table;
+}
+
+/**
+ * The key for print: one block per student, the fields as the report prints them.
+ * @param {import('./classset.js').Entry[]} entries
+ * @returns {HTMLElement}
+ */
+export function printedKey(entries) {
+  const out = document.createElement('section');
+  out.className = 'key';
+  const title = document.createElement('h2');
+  title.textContent = 'Clave: los números que imprime el programa';
+  out.append(title);
+  const rows = keyRows(entries);
+  rows.slice(1).forEach((row) => {
+    const pairs = [];
+    for (let i = 1; i < KEY_HEADER.length; ++i) if (row[i] !== '') pairs.push([KEY_HEADER[i], row[i]]);
+    const block = document.createElement('div');
+    block.className = 'key-entry';
+    const h = document.createElement('h3');
+    h.textContent = row[0];
+    const pre = document.createElement('pre');
+    pre.textContent = pairs.map(([k, v]) => k.padEnd(7) + v.padStart(13)).reduce((lines, cell, i) => {
+      if (i % 4 === 0) lines.push('');
+      lines[lines.length - 1] += cell + '   ';
+      return lines;
+    }, /** @type {string[]} */ ([])).map((l) => l.trimEnd()).join('\n');
+    block.append(h, pre);
+    out.append(block);
+  });
+  return out;
+}
+
+/**
+ * The results, each row marked by its verdict, and the files apart.
+ * @param {import('./check.js').Checked} checked
+ * @returns {{table: HTMLTableElement, apart: HTMLElement}}
+ */
+export function resultsView(checked) {
+  const rows = [['nombre', 'veredicto', 'detalle']].concat(checked.results.map((r) => [r.name, r.verdict, r.detail]));
+  const counts = { bien: 0, mal: 0, 'sin entrega': 0 };
+  for (const r of checked.results) counts[r.verdict] += 1;
+  const table = tableOf(rows, 'Resultados: ' + counts.bien + ' bien, ' + counts.mal + ' mal, ' +
+                        counts['sin entrega'] + ' sin entrega',
+                        (row, tr) => { tr.dataset.verdict = row[1]; });
+  const apart = document.createElement('div');
+  if (checked.apart.length) {
+    const h = document.createElement('h3');
+    h.textContent = 'Aparte: ' + checked.apart.length + ' archivo(s) sin estudiante o que no son informes';
+    const list = document.createElement('ul');
+    for (const a of checked.apart) {
+      const li = document.createElement('li');
+      li.textContent = a.path + ': ' + a.reason;
+      list.append(li);
+    }
+    apart.append(h, list);
+  }
+  return { table, apart };
+}
