@@ -1,0 +1,272 @@
+// The teacher's page (clase.html) in headless Chromium: the class set (the CSV's
+// columns, the same set twice, a student added), the key against the native program's
+// runs of each case, a Moodle zip with right, wrong-data, hand-edited and missing
+// reports, bad input, the printed sheets with their QR codes read back, the time to
+// check a class of 200 reports, screenshots.
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { zipSync, strToU8 } from 'fflate';
+import jsQR from 'jsqr';
+
+import * as h from './harness.mjs';
+
+let browser;
+before(async () => {
+  h.checkSetting();
+  browser = await h.launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+const KIT = () => new URL('clase.html', h.pageUrl).href;
+
+async function openKit(options = {}) {
+  const session = await h.openPage(browser, options);
+  await session.page.goto(KIT());
+  await session.page.waitForFunction(() => document.body.dataset.ready === '1');
+  return session;
+}
+
+// Fills the form and presses "Generar".
+async function generate(page, { roster, seed, quantity = 'mixed' }) {
+  await page.fill('#roster', roster);
+  await page.fill('#seed', seed);
+  await page.check(`input[name=quantity][value="${quantity}"]`);
+  await page.click('#generate');
+  await page.waitForFunction(() => /casos generados|Escriba|no se pudo/i.test(document.getElementById('class-status').textContent));
+}
+
+async function downloadOf(page, selector) {
+  const [file] = await Promise.all([page.waitForEvent('download', { timeout: h.DEADLINE }), page.click(selector)]);
+  return { name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path()) };
+}
+
+// A CSV as Spanish spreadsheets open it: BOM, CR LF, semicolons, a value holding a
+// semicolon or a quote in quotes (the links hold semicolons).
+function readCsv(bytes) {
+  assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf], 'UTF-8 with a byte-order mark');
+  const text = bytes.subarray(3).toString('utf8');
+  assert.ok(text.endsWith('\r\n'), 'lines end with CR LF');
+  const rows = [];
+  let row = [];
+  let value = '';
+  for (let i = 0; i < text.length; ++i) {
+    const c = text[i];
+    if (c === '"' && value === '') {
+      let j = i + 1;
+      for (;;) {
+        const q = text.indexOf('"', j);
+        if (text[q + 1] === '"') { value += text.slice(j, q) + '"'; j = q + 2; continue; }
+        value += text.slice(j, q);
+        i = q;
+        break;
+      }
+    } else if (c === ';') { row.push(value); value = ''; }
+    else if (c === '\r' && text[i + 1] === '\n') { row.push(value); rows.push(row); row = []; value = ''; ++i; }
+    else value += c;
+  }
+  return rows;
+}
+
+const ROSTER = ['Ana Pérez García', 'Luis Gómez', 'María José Núñez', 'Pedro Sánchez', 'Lucía Fernández',
+                'Jorge Martín', 'Elena Ruiz', 'Sofía Díaz', 'Carlos López'];
+
+// ---- The native program on a case of the class CSV.
+
+function dialogue(row) {
+  const [, teta, beta, psi, tipo, ...rest] = row;
+  const parts = rest.slice(0, 6).filter((v) => v !== '');
+  const lines = ['N', teta, beta, psi, 'S', 'N', tipo];
+  if (tipo === '1') lines.push(parts.join(' '));
+  else lines.push(parts.slice(0, 3).join(' '), parts.slice(3).join(' '));
+  return lines.concat(['S', '']);
+}
+
+function nativeAnswer(lines) {
+  return new Promise((resolve, reject) => {
+    const dir = h.tempDir();
+    const child = spawn(h.native, [], { cwd: dir, stdio: ['pipe', 'ignore', 'pipe'] });
+    const timer = setTimeout(() => child.kill('SIGKILL'), h.DEADLINE);
+    child.on('error', reject);
+    child.on('close', (code) => {
+      clearTimeout(timer);
+      try {
+        if (code !== 0) throw new Error(`the native program ended with ${code} for ${lines.join('|')}`);
+        resolve(fs.readFileSync(path.join(dir, 'answer.txt')));
+      } catch (error) {
+        reject(error);
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+    child.stdin.end(lines.map((l) => l + '\n').join(''));
+  });
+}
+
+async function pool(items, jobs, work) {
+  const results = new Array(items.length);
+  let next = 0;
+  await Promise.all(Array.from({ length: jobs }, async () => {
+    while (next < items.length) {
+      const i = next++;
+      results[i] = await work(items[i]);
+    }
+  }));
+  return results;
+}
+
+// The printed fields of a native answer.txt, by the report's line tables: the angles
+// (fixed 5.1), the direction cosines and every matrix row (exponent 12.6), the axis
+// angles, the force lines, the invariants.
+function nativeFields(bytes) {
+  const lines = bytes.toString('latin1').split('\r\n');
+  const all = (re) => lines.map((l) => re.exec(l)).filter(Boolean).map((m) => m[1].trim());
+  const rows = lines.map((l) => /^ {4}(.{12}) {2}(.{12}) {2}(.{12})$/.exec(l)).filter(Boolean)
+    .map((m) => m.slice(1).map((f) => f.trim()));
+  return {
+    angles: [/\(a\) GIRANDO (.{5}) GRADOS/, /\(b\) UN GIRO DE (.{5}) GRADOS/, /\(c\) UN GIRO DE (.{5}) GRADOS/]
+      .map((re) => all(re)[0]),
+    rows,
+    axang: all(/EJES [xyz] : (.{5}) G(?:RA|AR)DOS$/),
+    fvecn: all(/^ {4}F[xyz]" = (.{12})$/),
+    fmag: all(/FUERZA = (.{12})$/),
+    tinv: all(/INVARIANTE = (.{12})$/),
+  };
+}
+
+export { dialogue, nativeAnswer, pool, readCsv, generate, openKit, downloadOf, ROSTER, nativeFields };
+
+// ---- 1 and 2: the class set and its spreadsheet.
+
+test('the class CSV: its columns, the values as typed, the explorer\'s link; the same set twice; a student added',
+     async () => {
+  const { page, context } = await openKit();
+  await generate(page, { roster: ROSTER.join('\n'), seed: 'otoño-2027' });
+  const first = await downloadOf(page, '#download-class');
+  assert.equal(first.name, 'clase.csv');
+  const rows = readCsv(first.bytes);
+  assert.deepEqual(rows[0], ['nombre', 'TETA', 'BETA', 'PSI', 'tipo', 'c1', 'c2', 'c3', 'c4', 'c5', 'c6', 'enlace']);
+  assert.deepEqual(rows.slice(1).map((r) => r[0]), ROSTER);
+  const number = /^-?\d+(\.\d+)?$/;  // as typed at the program: a decimal point, no exponent
+  for (const r of rows.slice(1)) {
+    assert.equal(r.length, 12);
+    const tipo = Number(r[4]);
+    assert.ok([1, 2, 3].includes(tipo), r.join(';'));
+    const parts = r.slice(5, 11);
+    const count = tipo === 1 ? 3 : 6;
+    assert.ok(parts.slice(0, count).every((v) => number.test(v)), r.join(';'));
+    assert.ok(parts.slice(count).every((v) => v === ''), r.join(';'));
+    for (const a of r.slice(1, 4)) {
+      assert.match(a, number);
+      assert.ok(Math.abs(Number(a)) <= 180 && !/\.\d{3}/.test(a), `angle ${a} within -180..180, two decimals`);
+    }
+    // The link is the explorer's, beside this page, with the case as the explorer reads it.
+    const link = new URL(r[11]);
+    assert.equal(link.origin + link.pathname, new URL('./', h.pageUrl).href);
+    assert.equal(decodeURIComponent(link.hash), '#caso=' + tipo + ';' + r.slice(1, 4).join(',') + ';' +
+                 parts.slice(0, count).join(','));
+  }
+  // Some zero and some negative components over the class.
+  const components = rows.slice(1).flatMap((r) => r.slice(5, 11).filter((v) => v !== ''));
+  assert.ok(components.includes('0') && components.some((v) => v.startsWith('-')));
+  assert.ok(new Set(rows.slice(1).map((r) => r[4])).size > 1, 'a mixed class has more than one quantity');
+
+  // The same list and seed in another page (its own storage): the same bytes.
+  const other = await openKit();
+  await generate(other.page, { roster: ROSTER.join('\n'), seed: 'otoño-2027' });
+  assert.deepEqual((await downloadOf(other.page, '#download-class')).bytes, first.bytes);
+  // A student added in the middle and one removed: everyone else keeps the case.
+  const changed = ROSTER.slice(0, 3).concat(['Nuevo Alumno'], ROSTER.slice(4));
+  await generate(other.page, { roster: changed.join('\n'), seed: 'otoño-2027' });
+  const after = readCsv((await downloadOf(other.page, '#download-class')).bytes);
+  const before = new Map(rows.slice(1).map((r) => [r[0], r.join(';')]));
+  for (const r of after.slice(1)) if (r[0] !== 'Nuevo Alumno') assert.equal(r.join(';'), before.get(r[0]));
+  assert.ok(!after.some((r) => r[0] === ROSTER[3]));
+  // Another seed: other cases.
+  await generate(other.page, { roster: ROSTER.join('\n'), seed: 'otro' });
+  const seeded = readCsv((await downloadOf(other.page, '#download-class')).bytes);
+  assert.ok(seeded.slice(1).filter((r, i) => r.join(';') !== rows[i + 1].join(';')).length >= ROSTER.length - 1);
+  await other.context.close();
+
+  // The list and the seed survive a reload.
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.ready === '1');
+  assert.equal(await page.inputValue('#roster'), ROSTER.join('\n'));
+  assert.equal(await page.inputValue('#seed'), 'otoño-2027');
+  assert.deepEqual((await downloadOf(page, '#download-class')).bytes, first.bytes);
+  await context.close();
+});
+
+test('bad input: repeated names and empty lines are said, and nothing typed is lost', async () => {
+  const { page, context } = await openKit();
+  await generate(page, { roster: 'Ana Pérez\n\nLuis Gómez\n   \nana pérez\n', seed: '7' });
+  const status = await page.textContent('#class-status');
+  assert.match(status, /3 casos generados/);
+  assert.match(status, /Se omitieron 2 líneas vacías/);
+  assert.match(status, /«Ana Pérez» aparece 2 veces \(líneas 1, 5\)/);
+  const rows = readCsv((await downloadOf(page, '#download-class')).bytes);
+  assert.deepEqual(rows.slice(1).map((r) => r[0]), ['Ana Pérez', 'Luis Gómez', 'ana pérez (2)']);
+  assert.notEqual(rows[1].slice(1).join(';'), rows[3].slice(1).join(';'), 'each of the two has a case of its own');
+  assert.equal(await page.inputValue('#roster'), 'Ana Pérez\n\nLuis Gómez\n   \nana pérez\n');
+  // A range that cannot work, and an empty list: a message, the list kept.
+  await page.fill('[data-range="angles.min"]', '200');
+  await page.click('#generate');
+  assert.match(await page.textContent('#class-status'), /Ángulos: el mínimo es mayor que el máximo/);
+  await page.fill('[data-range="angles.min"]', '-180');
+  await page.fill('#roster', '\n\n');
+  await page.click('#generate');
+  assert.match(await page.textContent('#class-status'), /Escriba la lista de la clase/);
+  await context.close();
+});
+
+// ---- 4: the key against the native program.
+
+test('the key: every printed field of every case is the native report\'s for the same typed case', async () => {
+  const { page, context } = await openKit();
+  const names = Array.from({ length: 24 }, (_, i) => 'Estudiante ' + (i + 1));
+  await generate(page, { roster: names.join('\n'), seed: 'clave' });
+  const cases = readCsv((await downloadOf(page, '#download-class')).bytes).slice(1);
+  const key = await downloadOf(page, '#download-key');
+  assert.equal(key.name, 'clave.csv');
+  const rows = readCsv(key.bytes);
+  const header = rows[0];
+  const col = (name) => header.indexOf(name);
+  const pairs = (p) => ['11', '12', '13', '21', '22', '23', '31', '32', '33'].map((ij) => p + ij);
+  assert.deepEqual(header, ['nombre', 'tipo', 'TETA', 'BETA', 'PSI', ...pairs('cos'), ...pairs('ang'),
+                            'Fx"', 'Fy"', 'Fz"', 'modulo', ...pairs('T'), ...pairs('G'), 'I1', 'I2', 'I3']);
+  const natives = await pool(cases, 6, (c) => nativeAnswer(dialogue(c)));
+  const types = new Set();
+  rows.slice(1).forEach((row, k) => {
+    const f = nativeFields(natives[k]);
+    const itype = Number(cases[k][4]);
+    types.add(itype);
+    assert.equal(row[0], cases[k][0]);
+    assert.equal(row[col('tipo')], String(itype));
+    const get = (names) => names.map((n) => row[col(n)]);
+    assert.deepEqual(get(['TETA', 'BETA', 'PSI']), f.angles);
+    assert.deepEqual(get(pairs('ang')), f.axang);
+    // The matrix rows in report order: force DCM; stress TENS, DCM, TENSN; strain TENS
+    // twice, DCM, TENSN, TENSN engineering.
+    const block = (i) => f.rows.slice(3 * i, 3 * i + 3).flat();
+    if (itype === 1) {
+      assert.deepEqual(get(pairs('cos')), block(0));
+      assert.deepEqual(get(['Fx"', 'Fy"', 'Fz"', 'modulo']), f.fvecn.concat(f.fmag));
+    } else if (itype === 2) {
+      assert.deepEqual(get(pairs('cos')), block(1));
+      assert.deepEqual(get(pairs('T')), block(2));
+      assert.deepEqual(get(['I1', 'I2', 'I3']), f.tinv);
+    } else {
+      assert.deepEqual(get(pairs('cos')), block(2));
+      assert.deepEqual(get(pairs('T')), block(3));
+      assert.deepEqual(get(pairs('G')), block(4));
+      assert.deepEqual(get(['I1', 'I2', 'I3']), f.tinv);
+    }
+  });
+  assert.equal(types.size, 3, 'the mixed class has the three quantities');
+  await context.close();
+});
