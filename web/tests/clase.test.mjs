@@ -270,3 +270,103 @@ test('the key: every printed field of every case is the native report\'s for the
   assert.equal(types.size, 3, 'the mixed class has the three quantities');
   await context.close();
 });
+
+// ---- 5 and 6: a whole class's reports checked at once.
+
+// The lines a student types for a case, with a slip made on purpose.
+function slipped(row, slip) {
+  const lines = dialogue(row);
+  const [, teta, beta, psi] = row;
+  const at = lines.indexOf(row[4], 5);  // the type code's line
+  if (slip === 'teta') lines[1] = String(Number(teta) + 10);
+  if (slip === 'radians') [teta, beta, psi].forEach((a, i) => { lines[1 + i] = (Number(a) * Math.PI / 180).toFixed(4); });
+  if (slip === 'shears') {
+    const [xy, xz, yz] = lines[at + 2].split(' ');
+    lines[at + 2] = [xy, yz, xz].join(' ');
+  }
+  if (slip === 'type') lines[at] = '2';
+  return lines;
+}
+
+// A report edited by hand: the last digit of the first invariant changed.
+function edited(bytes) {
+  const text = bytes.toString('latin1').replace(/(PRIMER INVARIANTE = .{7})(\d)/, (_, a, d) => a + String((Number(d) + 1) % 10));
+  assert.notEqual(text, bytes.toString('latin1'));
+  return Buffer.from(text, 'latin1');
+}
+
+const folder = (name, id) => `${name}_${id}_assignsubmission_file/answer.txt`;
+
+test('a Moodle zip: right, wrong-data, hand-edited and missing reports, each judged; the results CSV', async () => {
+  const session = await openKit({ viewport: { width: 1366, height: 900 } });
+  const { page, context } = session;
+  session.requests.length = 0;
+  const names = ['Ana Pérez García', 'Luis Gómez', 'María José Núñez', 'Pedro Sánchez', 'Lucía Fernández',
+                 'Jorge Martín', 'Elena Ruiz', 'Sofía Díaz', 'Carlos López', 'Marta Gil'];
+  await generate(page, { roster: names.join('\n'), seed: 'entregas', quantity: '3' });
+  const rows = readCsv((await downloadOf(page, '#download-class')).bytes).slice(1);
+  const byName = Object.fromEntries(rows.map((r) => [r[0], r]));
+  const right = (n) => nativeAnswer(dialogue(byName[n]));
+  const files = {
+    [folder('Ana Pérez García', 101)]: await right('Ana Pérez García'),
+    // the older folder form ends in "_"; the flat form has no folders
+    ['Luis Gómez_102_assignsubmission_file_/answer.txt']: await right('Luis Gómez'),
+    ['María José Núñez_103_assignsubmission_file_answer.txt']: await right('María José Núñez'),
+    [folder('Pedro Sánchez', 104)]: await nativeAnswer(slipped(byName['Pedro Sánchez'], 'teta')),
+    [folder('Lucía Fernández', 105)]: edited(await right('Lucía Fernández')),
+    // Jorge Martín hands in nothing
+    [folder('Elena Ruiz', 107)]: await nativeAnswer(slipped(byName['Elena Ruiz'], 'shears')),
+    [folder('Sofía Díaz', 108)]: await nativeAnswer(slipped(byName['Sofía Díaz'], 'radians')),
+    [folder('Carlos López', 109)]: await nativeAnswer(slipped(byName['Carlos López'], 'type')),
+    // a folder that names no one, holding Marta Gil's case: found by the case
+    ['otra carpeta/answer.txt']: await right('Marta Gil'),
+    // not a report, and a report of a student not on the list
+    [folder('Ana Pérez García', 101).replace('answer.txt', 'notas.txt')]: Buffer.from('hola\r\n'),
+    [folder('Desconocido', 999)]: await nativeAnswer(['N', '1', '2', '3', 'S', 'N', '1', '4 5 6', 'S', '']),
+  };
+  const zip = zipSync(Object.fromEntries(Object.entries(files).map(([k, v]) => [k, new Uint8Array(v)])));
+  await page.setInputFiles('#pick-files', { name: 'entregas.zip', mimeType: 'application/zip', buffer: Buffer.from(zip) });
+  await page.waitForFunction(() => window.viraxialChecked);
+  assert.match(await page.textContent('#submissions-status'), /Se leyeron 11 de 11 archivos/);
+  const results = Object.fromEntries((await page.evaluate(() => window.viraxialChecked.results))
+    .map((r) => [r.name, r]));
+  const expect = (name, verdict, ...details) => {
+    assert.equal(results[name].verdict, verdict, name + ': ' + results[name].detail);
+    for (const d of details) assert.match(results[name].detail, d, name);
+  };
+  expect('Ana Pérez García', 'bien');
+  expect('Luis Gómez', 'bien');
+  expect('María José Núñez', 'bien');
+  expect('Pedro Sánchez', 'mal', new RegExp('TETA = ' + String(Number(byName['Pedro Sánchez'][1]) + 10) +
+                                             ' en lugar de ' + byName['Pedro Sánchez'][1]));
+  expect('Lucía Fernández', 'mal', /editados a mano/, /los invariantes \(1 de 3\)/);
+  assert.doesNotMatch(results['Lucía Fernández'].detail, /datos distintos/);
+  expect('Jorge Martín', 'sin entrega');
+  expect('Elena Ruiz', 'mal', /las cortantes en el orden xy, yz, zx en lugar de xy, xz, yz/);
+  expect('Sofía Díaz', 'mal', /los grados escritos como radianes \(TETA, BETA, PSI\)/);
+  expect('Carlos López', 'mal', /el tipo: tensiones en lugar de deformaciones/);
+  expect('Marta Gil', 'bien', /reconocido por el caso que contiene/);
+  for (const name of ['Pedro Sánchez', 'Elena Ruiz', 'Sofía Díaz', 'Carlos López']) {
+    assert.doesNotMatch(results[name].detail, /editados a mano/, name + ': the program\'s report for other data');
+  }
+  const apart = await page.evaluate(() => window.viraxialChecked.apart);
+  assert.deepEqual(apart.map((a) => a.path).sort(), [folder('Ana Pérez García', 101).replace('answer.txt', 'notas.txt'),
+                                                     folder('Desconocido', 999)].sort());
+  assert.match(apart.find((a) => /notas/.test(a.path)).reason, /no es un informe de VIRAXIAL/);
+  assert.match(apart.find((a) => /Desconocido/.test(a.path)).reason, /«Desconocido» no está en la lista/);
+  // The table on the page and the results CSV.
+  assert.equal(await page.locator('#results-table tbody tr').count(), names.length);
+  assert.match(await page.textContent('#results-table caption'), /4 bien, 5 mal, 1 sin entrega/);
+  const csv = await downloadOf(page, '#download-results');
+  assert.equal(csv.name, 'resultados.csv');
+  const table = readCsv(csv.bytes);
+  assert.deepEqual(table[0], ['nombre', 'veredicto', 'detalle']);
+  assert.deepEqual(table.slice(1, 1 + names.length).map((r) => [r[0], r[1]]),
+                   names.map((n) => [n, results[n].verdict]));
+  fs.mkdirSync(h.screenshots, { recursive: true });
+  await page.locator('#submissions-section').screenshot({ path: path.join(h.screenshots, 'clase-resultados.png') });
+  await h.screenshot(page, 'clase-laptop.png');
+  // Nothing left the browser: no request at all since the page loaded.
+  assert.deepEqual(h.networkSinceLoad(session), []);
+  await context.close();
+});
