@@ -83,7 +83,8 @@ function resultOf(program, entry, reports) {
   if (!reports.length) return { name, verdict: 'sin entrega', detail: '', path: '' };
   reports.sort((a, b) => Number(!/(^|[/_])answer\.txt$/i.test(a.path)) - Number(!/(^|[/_])answer\.txt$/i.test(b.path)));
   const chosen = reports[0];
-  const v = judge(program, chosen.report, { itype: entry.case.itype, values: entry.values });
+  const v = judge(program, chosen.report, { itype: entry.case.itype, values: entry.values, angles: entry.case.angles,
+                                            parts: entry.case.parts });
   let detail = v.detail;
   if (chosen.how !== 'por el nombre') detail += ' (reconocido ' + chosen.how + ': ' + chosen.path + ')';
   if (reports.length > 1) {

@@ -15,6 +15,14 @@ import { ANGLE_NAMES, COMPONENT_NAMES, GROUPS, componentsOf, printedOf, setCompo
 import { TYPE_NAMES } from './cases.js';
 
 /**
+ * @typedef {object} Own  the student's case: its type, its values as read, and as typed
+ * @property {number} itype
+ * @property {Float32Array} values
+ * @property {string[]} angles
+ * @property {string[]} parts
+ */
+
+/**
  * @typedef {object} Verdict
  * @property {'bien'|'mal'} verdict
  * @property {string} detail  in Spanish
@@ -75,7 +83,7 @@ function nearTexts(angle, printed) {
  * @param {import('./module.js').Program} program
  * @param {number} itype  the report's type
  * @param {import('./fields.js').Printed} report
- * @param {{itype: number, values: Float32Array}} own  the student's case
+ * @param {Own} own  the student's case
  * @returns {{values: Float32Array, angleTexts: string[]}}
  */
 function reportInput(program, itype, report, own) {
@@ -163,7 +171,7 @@ function bestAngles(program, itype, values, report, choices) {
  * @param {import('./module.js').Program} program
  * @param {number} itype  the report's
  * @param {{values: Float32Array, angleTexts: string[]}} input  the report's
- * @param {{itype: number, values: Float32Array}} own
+ * @param {Own} own
  * @returns {string[]}
  */
 function dataSlips(program, itype, input, own) {
@@ -178,7 +186,7 @@ function dataSlips(program, itype, input, own) {
     if (theirs === mine) return;
     if (mine !== 0 && Math.abs(theirs - mine * DEG) <= 0.006 * Math.max(1, Math.abs(mine * DEG))) radians.push(name);
     else if (theirs === -mine) out.push(name + ' con el signo cambiado');
-    else out.push(name + ' = ' + (input.angleTexts[i] || String(theirs)) + ' en lugar de ' + String(mine));
+    else out.push(name + ' = ' + (input.angleTexts[i] || program.shortest(theirs)) + ' en lugar de ' + own.angles[i]);
   });
   if (radians.length) out.push('los grados escritos como radianes (' + radians.join(', ') + ')');
   if ((itype === 1) !== (own.itype === 1)) return out;
@@ -196,7 +204,9 @@ function dataSlips(program, itype, input, own) {
     return out;
   }
   const names = COMPONENT_NAMES[itype];
-  differs.forEach((d, i) => { if (d) out.push(names[i] + ' = ' + String(theirs[i]) + ' en lugar de ' + String(mine[i])); });
+  differs.forEach((d, i) => {
+    if (d) out.push(names[i] + ' = ' + (Number.isNaN(theirs[i]) ? '?' : program.shortest(theirs[i])) + ' en lugar de ' + own.parts[i]);
+  });
   return out;
 }
 
@@ -204,7 +214,7 @@ function dataSlips(program, itype, input, own) {
  * Judges a report against a student's case.
  * @param {import('./module.js').Program} program
  * @param {{itype: number, printed: import('./fields.js').Printed}} report
- * @param {{itype: number, values: Float32Array}} own
+ * @param {Own} own
  * @returns {Verdict}
  */
 export function judge(program, report, own) {

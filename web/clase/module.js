@@ -7,6 +7,7 @@
  * @property {(text: string) => {status: number, value: number}} read  a value as typed
  * @property {(itype: number, values: Float32Array|number[]) => string[]} explore
  *     the report's printed fields of a case (explorer_abi.h's texts, in its order)
+ * @property {(x: number) => string} shortest  the shortest decimal the reader takes back to x
  * @property {Record<string, any>} layout  the explorer's layouts (texts, in, field)
  */
 
@@ -39,6 +40,11 @@ export async function loadProgram() {
       Module.HEAPU8[stringAt + bytes.length] = 0;
       const status = Module._viraxial_explorer_read(stringAt, valueAt);
       return { status, value: Module.HEAPF32[valueAt >> 2] };
+    },
+    shortest(x) {
+      Module.HEAPF32[valueAt >> 2] = x;
+      if (Module._viraxial_explorer_shortest(Module.HEAPF32[valueAt >> 2], stringAt) !== 0) return String(x);
+      return Module.UTF8ToString(stringAt);
     },
     explore(itype, values) {
       Module.HEAPF32.set(values, inAt >> 2);

@@ -338,7 +338,7 @@ test('a Moodle zip: right, wrong-data, hand-edited and missing reports, each jud
   expect('Luis Gómez', 'bien');
   expect('María José Núñez', 'bien');
   expect('Pedro Sánchez', 'mal', new RegExp('TETA = ' + String(Number(byName['Pedro Sánchez'][1]) + 10) +
-                                             ' en lugar de ' + byName['Pedro Sánchez'][1]));
+                                             ' en lugar de ' + byName['Pedro Sánchez'][1] + '($|[;.])'));
   expect('Lucía Fernández', 'mal', /editados a mano/, /los invariantes \(1 de 3\)/);
   assert.doesNotMatch(results['Lucía Fernández'].detail, /datos distintos/);
   expect('Jorge Martín', 'sin entrega');
@@ -368,5 +368,107 @@ test('a Moodle zip: right, wrong-data, hand-edited and missing reports, each jud
   await h.screenshot(page, 'clase-laptop.png');
   // Nothing left the browser: no request at all since the page loaded.
   assert.deepEqual(h.networkSinceLoad(session), []);
+  await context.close();
+});
+
+// ---- 3: the sheets, printed; a thousand files; 200 reports timed; the phone.
+
+// The dark modules of a PPM (P6) page read back as RGBA for the QR decoder.
+function ppmToRgba(bytes) {
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.subarray(0, 64).toString('latin1'));
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  const rgb = bytes.subarray(header[0].length);
+  const rgba = new Uint8ClampedArray(width * height * 4);
+  for (let i = 0; i < width * height; ++i) {
+    rgba.set([rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255], 4 * i);
+  }
+  return { rgba, width, height };
+}
+
+test('"Imprimir las hojas": one A4 page per student, the case as typed, the link\'s QR code read back', async () => {
+  const { page, context } = await openKit();
+  const names = ['Ana Pérez García', 'Luis Gómez', 'Marta Gil'];
+  await generate(page, { roster: names.join('\n'), seed: 'hojas' });
+  const rows = readCsv((await downloadOf(page, '#download-class')).bytes).slice(1);
+  await page.evaluate(() => { window.print = () => {}; });
+  await page.click('#print-sheets');
+  await page.emulateMedia({ media: 'print' });
+  const pdf = await page.pdf({ format: 'A4', printBackground: true });
+  const dir = h.tempDir();
+  try {
+    fs.writeFileSync(path.join(dir, 'hojas.pdf'), pdf);
+    const info = spawnSync('pdfinfo', [path.join(dir, 'hojas.pdf')], { encoding: 'utf8' });
+    assert.match(info.stdout, /Pages:\s+3\b/, 'one page per student');
+    assert.match(info.stdout, /Page size:\s+595\.\d+ x 841\.\d+/, 'A4');
+    const text = spawnSync('pdftotext', ['-layout', path.join(dir, 'hojas.pdf'), '-'], { encoding: 'utf8' }).stdout;
+    const pages = text.split('\f');
+    for (let k = 0; k < names.length; ++k) {
+      assert.match(pages[k], new RegExp('el caso de ' + names[k]));
+      for (const v of rows[k].slice(1, 4)) assert.ok(pages[k].includes(v), `page ${k + 1} shows ${v}`);
+      assert.match(pages[k], /answer\.txt/);
+      const ppm = spawnSync('pdftoppm', ['-r', '110', '-f', String(k + 1), '-l', String(k + 1), '-gray',
+                                         path.join(dir, 'hojas.pdf')], { maxBuffer: 1 << 26 });
+      // -gray writes PGM (P5): one byte a pixel.
+      const head = /^P5\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.stdout.subarray(0, 64).toString('latin1'));
+      const [w, hh] = [Number(head[1]), Number(head[2])];
+      const gray = ppm.stdout.subarray(head[0].length);
+      const rgba = new Uint8ClampedArray(w * hh * 4);
+      for (let i = 0; i < w * hh; ++i) rgba.set([gray[i], gray[i], gray[i], 255], 4 * i);
+      const code = jsQR(rgba, w, hh);
+      assert.ok(code, `the QR code of page ${k + 1} is read`);
+      assert.equal(code.data, rows[k][11], 'the QR code holds the link of the CSV');
+    }
+    spawnSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', path.join(dir, 'hojas.pdf'),
+                           path.join(h.screenshots, 'clase-hoja')]);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  void ppmToRgba;
+  await context.close();
+});
+
+test('a zip of a thousand files says how many were read; reports of another quantity are judged wrong', async () => {
+  const { page, context } = await openKit();
+  await generate(page, { roster: 'Ana Pérez\nLuis Gómez', seed: 'mil', quantity: '1' });
+  const files = {};
+  for (let i = 0; i < 1000; ++i) files[`Otro ${i}_${i}_assignsubmission_file/answer.txt`] = strToU8('no es un informe ' + i);
+  files['imagen.png'] = new Uint8Array(10);
+  await page.setInputFiles('#pick-files', { name: 'mil.zip', mimeType: 'application/zip', buffer: Buffer.from(zipSync(files)) });
+  await page.waitForFunction(() => window.viraxialChecked);
+  assert.match(await page.textContent('#submissions-status'), /Se leyeron 1000 de 1001 archivos \(1 no son \.txt/);
+  const checked = await page.evaluate(() => window.viraxialChecked);
+  assert.equal(checked.apart.length, 1000);
+  assert.ok(checked.results.every((r) => r.verdict === 'sin entrega'));
+  // A stress report handed in for a force case.
+  const stress = await nativeAnswer(['N', '30', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4', 'S', '']);
+  await page.click('#clear-submissions');
+  await page.evaluate(() => { window.viraxialChecked = null; });
+  await page.setInputFiles('#pick-files', { name: 'Ana Pérez_1_assignsubmission_file_answer.txt', mimeType: 'text/plain', buffer: stress });
+  await page.waitForFunction(() => window.viraxialChecked);
+  const ana = await page.evaluate(() => window.viraxialChecked.results[0]);
+  assert.equal(ana.verdict, 'mal');
+  assert.match(ana.detail, /el tipo: tensiones en lugar de fuerza/);
+  await context.close();
+});
+
+test('figure: the time to check a class of 200 reports', async () => {
+  const { page, context } = await openKit({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  const names = Array.from({ length: 200 }, (_, i) => 'Estudiante ' + String(i + 1).padStart(3, '0'));
+  await generate(page, { roster: names.join('\n'), seed: 'doscientos' });
+  await h.screenshot(page, 'clase-phone.png');
+  const rows = readCsv((await downloadOf(page, '#download-class')).bytes).slice(1);
+  // Every fourth report with a slip in an angle, so that the slower path is timed too.
+  const answers = await pool(rows, 6, (r) => nativeAnswer(Number(r[0].slice(-3)) % 4 === 0 ? slipped(r, 'teta') : dialogue(r)));
+  const files = Object.fromEntries(rows.map((r, i) => [folder(r[0], 1000 + i), new Uint8Array(answers[i])]));
+  const started = Date.now();
+  await page.setInputFiles('#pick-files', { name: 'clase.zip', mimeType: 'application/zip', buffer: Buffer.from(zipSync(files)) });
+  await page.waitForFunction(() => window.viraxialChecked);
+  const total = Date.now() - started;
+  const ms = Number(await page.evaluate(() => document.body.dataset.checkMs));
+  const checked = await page.evaluate(() => window.viraxialChecked);
+  assert.equal(checked.results.filter((r) => r.verdict === 'bien').length, 150);
+  assert.equal(checked.results.filter((r) => r.verdict === 'mal').length, 50);
+  console.log(`figure: checking 200 reports (50 with a slip): ${ms.toFixed(0)} ms in the page, ` +
+              `${total} ms from the zip chosen to the table`);
   await context.close();
 });
