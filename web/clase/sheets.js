@@ -68,10 +68,16 @@ export function sheetOf(entry) {
     const row = table.insertRow();
     row.append(element('th', name), element('td', values[i]));
   });
-  sheet.append(table);
-  if (c.itype === 3) sheet.append(element('p', 'γ son las deformaciones angulares ingenieriles, como las pide el programa.'));
-  sheet.append(element('h3', 'Lo que se escribe en el programa, línea a línea'));
-  sheet.append(element('pre', dialogueOf(c).join('\n'), 'typed'));
+  const data = document.createElement('div');
+  data.append(element('h3', 'Los datos'), table);
+  if (c.itype === 3) data.append(element('p', 'γ: las deformaciones angulares ingenieriles, como las pide el programa.'));
+  const typed = document.createElement('div');
+  typed.append(element('h3', 'Lo que se escribe en el programa, línea a línea'),
+               element('pre', dialogueOf(c).join('\n'), 'typed'));
+  const body = document.createElement('div');
+  body.className = 'sheet-body';
+  body.append(data, typed);
+  sheet.append(body);
   sheet.append(element('h3', 'Qué entregar'));
   sheet.append(element('p', 'El archivo answer.txt que deja el programa en su carpeta, tal como lo escribe, ' +
                             'sin editarlo, en la tarea del curso. Con él, el cálculo a mano de los cosenos ' +

@@ -373,18 +373,6 @@ test('a Moodle zip: right, wrong-data, hand-edited and missing reports, each jud
 
 // ---- 3: the sheets, printed; a thousand files; 200 reports timed; the phone.
 
-// The dark modules of a PPM (P6) page read back as RGBA for the QR decoder.
-function ppmToRgba(bytes) {
-  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.subarray(0, 64).toString('latin1'));
-  const [width, height] = [Number(header[1]), Number(header[2])];
-  const rgb = bytes.subarray(header[0].length);
-  const rgba = new Uint8ClampedArray(width * height * 4);
-  for (let i = 0; i < width * height; ++i) {
-    rgba.set([rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255], 4 * i);
-  }
-  return { rgba, width, height };
-}
-
 test('"Imprimir las hojas": one A4 page per student, the case as typed, the link\'s QR code read back', async () => {
   const { page, context } = await openKit();
   const names = ['Ana Pérez García', 'Luis Gómez', 'Marta Gil'];
@@ -397,16 +385,16 @@ test('"Imprimir las hojas": one A4 page per student, the case as typed, the link
   const dir = h.tempDir();
   try {
     fs.writeFileSync(path.join(dir, 'hojas.pdf'), pdf);
-    const info = spawnSync('pdfinfo', [path.join(dir, 'hojas.pdf')], { encoding: 'utf8' });
+    const info = spawnSync('/usr/bin/pdfinfo', [path.join(dir, 'hojas.pdf')], { encoding: 'utf8' });
     assert.match(info.stdout, /Pages:\s+3\b/, 'one page per student');
-    assert.match(info.stdout, /Page size:\s+595\.\d+ x 841\.\d+/, 'A4');
-    const text = spawnSync('pdftotext', ['-layout', path.join(dir, 'hojas.pdf'), '-'], { encoding: 'utf8' }).stdout;
+    assert.match(info.stdout, /Page size:\s+595\.\d+ x 84[12]\.\d+ pts \(A4\)/, 'A4');
+    const text = spawnSync('/usr/bin/pdftotext', ['-layout', path.join(dir, 'hojas.pdf'), '-'], { encoding: 'utf8' }).stdout;
     const pages = text.split('\f');
     for (let k = 0; k < names.length; ++k) {
       assert.match(pages[k], new RegExp('el caso de ' + names[k]));
       for (const v of rows[k].slice(1, 4)) assert.ok(pages[k].includes(v), `page ${k + 1} shows ${v}`);
       assert.match(pages[k], /answer\.txt/);
-      const ppm = spawnSync('pdftoppm', ['-r', '110', '-f', String(k + 1), '-l', String(k + 1), '-gray',
+      const ppm = spawnSync('/usr/bin/pdftoppm', ['-r', '110', '-f', String(k + 1), '-l', String(k + 1), '-gray',
                                          path.join(dir, 'hojas.pdf')], { maxBuffer: 1 << 26 });
       // -gray writes PGM (P5): one byte a pixel.
       const head = /^P5\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.stdout.subarray(0, 64).toString('latin1'));
@@ -418,12 +406,11 @@ test('"Imprimir las hojas": one A4 page per student, the case as typed, the link
       assert.ok(code, `the QR code of page ${k + 1} is read`);
       assert.equal(code.data, rows[k][11], 'the QR code holds the link of the CSV');
     }
-    spawnSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', path.join(dir, 'hojas.pdf'),
+    spawnSync('/usr/bin/pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', path.join(dir, 'hojas.pdf'),
                            path.join(h.screenshots, 'clase-hoja')]);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
-  void ppmToRgba;
   await context.close();
 });
 
