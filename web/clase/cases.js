@@ -115,7 +115,11 @@ export function caseFor(settings, key) {
   const itype = settings.quantity === 'mixed' ? integer(next, 1, 3) : Number(settings.quantity);
   const angles = [0, 1, 2].map(() => valueIn(next, settings.angles));
   const range = itype === 3 ? settings.strains : settings.components;
-  const parts = Array.from({ length: itype === 1 ? 3 : 6 }, () => componentIn(next, range));
+  // A quantity of zeros only says nothing: the next draw of the same sequence instead.
+  let parts = [];
+  for (let tries = 0; tries < 8 && !parts.some((p) => p !== '0'); ++tries) {
+    parts = Array.from({ length: itype === 1 ? 3 : 6 }, () => componentIn(next, range));
+  }
   return { itype, angles, parts };
 }
 

@@ -46,10 +46,11 @@ export function classTable(entries) {
   }
   const table = tableOf(rows, 'Los casos (' + entries.length + ' estudiantes)');
   table.querySelectorAll('tbody tr').forEach((tr, i) => {
+    tr.children[5].classList.add('parts');
     const a = document.createElement('a');
     a.href = entries[i].link;
     a.textContent = 'abrir en el explorador';
-    a.setAttribute('aria-label', 'Abrir el caso de ' + entries[i].student.name + ' en el explorador');
+    a.setAttribute('aria-label', 'Abrir en el explorador el caso de ' + entries[i].student.name);
     /** @type {HTMLElement} */ (tr.lastElementChild).append(a);
   });
   return table;

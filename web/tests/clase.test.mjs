@@ -7,12 +7,22 @@ import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 
 import { zipSync, strToU8 } from 'fflate';
 import jsQR from 'jsqr';
 
 import * as h from './harness.mjs';
+
+const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+// The violations axe-core finds on the page, as "rule: target" lines.
+async function axe(page) {
+  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ path: AXE });
+  return page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] }))
+    .violations.flatMap((v) => v.nodes.map((n) => v.id + ': ' + n.target.join(' '))));
+}
 
 let browser;
 before(async () => {
@@ -365,7 +375,6 @@ test('a Moodle zip: right, wrong-data, hand-edited and missing reports, each jud
                    names.map((n) => [n, results[n].verdict]));
   fs.mkdirSync(h.screenshots, { recursive: true });
   await page.locator('#submissions-section').screenshot({ path: path.join(h.screenshots, 'clase-resultados.png') });
-  await h.screenshot(page, 'clase-laptop.png');
   // Nothing left the browser: no request at all since the page loaded.
   assert.deepEqual(h.networkSinceLoad(session), []);
   await context.close();
@@ -442,7 +451,7 @@ test('figure: the time to check a class of 200 reports', async () => {
   const { page, context } = await openKit({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
   const names = Array.from({ length: 200 }, (_, i) => 'Estudiante ' + String(i + 1).padStart(3, '0'));
   await generate(page, { roster: names.join('\n'), seed: 'doscientos' });
-  await h.screenshot(page, 'clase-phone.png');
+  await h.screenshot(page, 'clase-phone-200.png');
   const rows = readCsv((await downloadOf(page, '#download-class')).bytes).slice(1);
   // Every fourth report with a slip in an angle, so that the slower path is timed too.
   const answers = await pool(rows, 6, (r) => nativeAnswer(Number(r[0].slice(-3)) % 4 === 0 ? slipped(r, 'teta') : dialogue(r)));
@@ -457,5 +466,77 @@ test('figure: the time to check a class of 200 reports', async () => {
   assert.equal(checked.results.filter((r) => r.verdict === 'mal').length, 50);
   console.log(`figure: checking 200 reports (50 with a slip): ${ms.toFixed(0)} ms in the page, ` +
               `${total} ms from the zip chosen to the table`);
+  await context.close();
+});
+
+test('the kit as teachers see it: linked from the first screen, laptop, phone and dark with no axe-core ' +
+     'violation, offline after one visit, a folder chosen, the key printed', async () => {
+  // The link on the page's first screen.
+  const first = await h.openPage(browser);
+  await h.load(first);
+  await first.page.click('text=Para el profesor');
+  await first.page.waitForFunction(() => document.body.dataset.ready === '1');
+  assert.equal(new URL(first.page.url()).pathname, new URL(KIT()).pathname);
+  await first.context.close();
+
+  for (const [name, options] of [['clase-laptop.png', { viewport: { width: 1366, height: 900 } }],
+                                 ['clase-phone.png', { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true }],
+                                 ['clase-dark.png', { viewport: { width: 1366, height: 900 }, colorScheme: 'dark' }]]) {
+    const { page, context } = await openKit(options);
+    await generate(page, { roster: ROSTER.join('\n'), seed: 'otoño-2027' });
+    assert.deepEqual(await axe(page), [], name);
+    // Nothing wider than the window (the tables scroll inside their boxes).
+    const wide = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    assert.ok(wide <= 0, `${name}: the page is ${wide} px wider than the window`);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await h.screenshot(page, name);
+    await context.close();
+  }
+
+  // Offline: after one visit the kit loads and generates without network.
+  const { page, context } = await openKit();
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+    }
+  });
+  await generate(page, { roster: 'Ana Pérez\nLuis Gómez', seed: 'sin red' });
+  const online = (await downloadOf(page, '#download-class')).bytes;
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.ready === '1');
+  await page.click('#generate');
+  await page.waitForFunction(() => /casos generados/.test(document.getElementById('class-status').textContent));
+  assert.deepEqual((await downloadOf(page, '#download-class')).bytes, online);
+  await context.setOffline(false);
+
+  // A folder chosen (Moodle's zip unpacked): the reports in its student folders.
+  const rows = readCsv(online).slice(1);
+  const dir = h.tempDir();
+  try {
+    const sub = path.join(dir, 'entregas', 'Luis Gómez_7_assignsubmission_file');
+    fs.mkdirSync(sub, { recursive: true });
+    fs.writeFileSync(path.join(sub, 'answer.txt'), await nativeAnswer(dialogue(rows[1])));
+    fs.writeFileSync(path.join(sub, 'foto.jpg'), 'no');
+    await page.setInputFiles('#pick-folder', path.join(dir, 'entregas'));
+    await page.waitForFunction(() => window.viraxialChecked);
+    const results = await page.evaluate(() => window.viraxialChecked.results.map((r) => [r.name, r.verdict]));
+    assert.deepEqual(results, [['Ana Pérez', 'sin entrega'], ['Luis Gómez', 'bien']]);
+    assert.match(await page.textContent('#submissions-status'), /Se leyeron 1 de 2 archivos/);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+
+  // The key printed: each student's block with the report's fields.
+  const key = readCsv((await downloadOf(page, '#download-key')).bytes);
+  await page.evaluate(() => { window.print = () => {}; });
+  await page.click('#print-key');
+  await page.emulateMedia({ media: 'print' });
+  const printed = await page.evaluate(() => document.getElementById('print-area').innerText);
+  for (const row of key.slice(1)) {
+    assert.ok(printed.includes(row[0]), row[0]);
+    for (const v of row.slice(2).filter((x) => x !== '')) assert.ok(printed.includes(v), `${row[0]}: ${v}`);
+  }
   await context.close();
 });
