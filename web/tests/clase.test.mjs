@@ -486,7 +486,7 @@ test('the kit as teachers see it: linked from the first screen, laptop, phone an
     await generate(page, { roster: ROSTER.join('\n'), seed: 'otoño-2027' });
     assert.deepEqual(await axe(page), [], name);
     // Nothing wider than the window (the tables scroll inside their boxes).
-    const wide = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    const wide = await page.evaluate(() => document.documentElement.scrollWidth) - options.viewport.width;
     assert.ok(wide <= 0, `${name}: the page is ${wide} px wider than the window`);
     await page.evaluate(() => window.scrollTo(0, 0));
     await h.screenshot(page, name);
