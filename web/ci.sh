@@ -39,6 +39,9 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The teacher's page's modules: their JSDoc types checked by TypeScript, linted by ESLint.
+(cd web/clase && ../node_modules/.bin/tsc -p tsconfig.json && ../node_modules/.bin/eslint .)
+
 # 3. The native program, the reference the page is compared with.
 native=${VIRAXIAL_NATIVE_BUILD:-build}
 if [ ! -f "$native/CMakeCache.txt" ]; then cmake -S . -B "$native" -G Ninja; fi

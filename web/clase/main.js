@@ -42,6 +42,14 @@ function say(id, text, warning = false) {
   p.classList.toggle('warning', warning);
 }
 
+/**
+ * @param {unknown} error
+ * @returns {string}
+ */
+function messageOf(error) {
+  return error instanceof Error ? error.message : String(error);
+}
+
 /** @returns {import('./cases.js').Settings} */
 function settingsOf() {
   const quantity = /** @type {HTMLInputElement} */ (form.querySelector('input[name=quantity]:checked'));
@@ -49,7 +57,7 @@ function settingsOf() {
   const s = { seed: seed.value, quantity: quantity ? quantity.value : '2',
               angles: {}, components: {}, strains: {} };
   form.querySelectorAll('[data-range]').forEach((input) => {
-    const [group, key] = /** @type {HTMLInputElement} */ (input).dataset.range.split('.');
+    const [group, key] = String(/** @type {HTMLInputElement} */ (input).dataset.range).split('.');
     const text = /** @type {HTMLInputElement} */ (input).value.trim();
     s[group][key] = text === '' ? NaN : Number(text);
   });
@@ -65,7 +73,7 @@ function keep() {
       ranges[/** @type {HTMLInputElement} */ (input).dataset.range] = /** @type {HTMLInputElement} */ (input).value;
     });
     localStorage.setItem(STORE, JSON.stringify({ roster: roster.value, seed: s.seed, quantity: s.quantity, ranges }));
-  } catch (error) {
+  } catch {
     say('class-status', 'Este navegador no guarda la lista entre visitas (sin almacenamiento local).', true);
   }
 }
@@ -76,7 +84,7 @@ function restore() {
   let kept = null;
   try {
     kept = JSON.parse(localStorage.getItem(STORE) || 'null');
-  } catch (error) {
+  } catch {
     kept = null;
   }
   roster.value = kept && typeof kept.roster === 'string' ? kept.roster : '';
@@ -87,9 +95,10 @@ function restore() {
   });
   form.querySelectorAll('[data-range]').forEach((el) => {
     const input = /** @type {HTMLInputElement} */ (el);
-    const [group, key] = input.dataset.range.split('.');
-    const saved = kept && kept.ranges ? kept.ranges[input.dataset.range] : undefined;
-    input.value = typeof saved === 'string' ? saved : String(DEFAULTS[group][key]);
+    const name = String(input.dataset.range);
+    const [group, key] = name.split('.');
+    const saved = kept && kept.ranges ? kept.ranges[name] : undefined;
+    input.value = typeof saved === 'string' ? saved : String(/** @type {any} */ (DEFAULTS)[group][key]);
   });
 }
 
@@ -105,7 +114,7 @@ function generate() {
   try {
     entries = makeClass(program, students, s, location.href);
   } catch (error) {
-    return say('class-status', 'No se pudo generar: ' + String(error.message || error), true);
+    return say('class-status', 'No se pudo generar: ' + messageOf(error), true);
   }
   /** @type {any} */ (window).viraxialClass = entries;
   $('class-table').replaceChildren(classTable(entries));

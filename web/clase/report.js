@@ -5,6 +5,7 @@
 
 import { GROUPS } from './fields.js';
 
+/** @type {[number, RegExp][]} */
 const TITLES = [
   [1, /^ ?\* EL SIGUIENTE VECTOR FUERZA PASA/],
   [2, /^\* EL SIGUIENTE TENSOR DE TENSIONES PASA/],

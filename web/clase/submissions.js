@@ -58,7 +58,7 @@ export function filesOfZip(bytes, name) {
       },
     });
   } catch (error) {
-    return { files: [], entries, skipped, error: '«' + name + '» no se pudo abrir como zip (' + String(error.message || error) + ').' };
+    return { files: [], entries, skipped, error: '«' + name + '» no se pudo abrir como zip (' + (error instanceof Error ? error.message : String(error)) + ').' };
   }
   const files = Object.entries(found).map(([path, data]) => ({ path, bytes: data }));
   return { files, entries, skipped, error: '' };
