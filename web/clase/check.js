@@ -46,7 +46,9 @@ export function checkClass(program, entries, files) {
   for (const file of files) {
     const report = readReport(file.bytes);
     if ('error' in report) {
-      apart.push({ path: file.path, reason: report.error });
+      const data = /(^|[/_])(angles|tensor)\.txt$/i.test(file.path);
+      apart.push({ path: file.path, reason: data ? 'es un archivo de datos del programa (Angles.txt o Tensor.txt), no el informe'
+                                                 : report.error });
       continue;
     }
     const named = moodleName(file.path);

@@ -113,6 +113,9 @@ function reportInput(program, itype, report, own) {
       branch.forEach((a, i) => { if (choices[i][0] !== '') choices[i].push(...nearTexts(a, report.angles[i])); });
     }
   }
+  // The student's own angle last: it wins only where the report's cosines follow from it
+  // (an angle's print edited by hand).
+  choices.forEach((c) => { if (c[0] !== '') c.push(''); });
   const best = bestAngles(program, itype, values, report, choices.map((c) => [...new Set(c)]));
   best.forEach((text, i) => {
     if (text === '') return;

@@ -312,7 +312,7 @@ test('a Moodle zip: right, wrong-data, hand-edited and missing reports, each jud
   const { page, context } = session;
   session.requests.length = 0;
   const names = ['Ana Pérez García', 'Luis Gómez', 'María José Núñez', 'Pedro Sánchez', 'Lucía Fernández',
-                 'Jorge Martín', 'Elena Ruiz', 'Sofía Díaz', 'Carlos López', 'Marta Gil'];
+                 'Jorge Martín', 'Elena Ruiz', 'Sofía Díaz', 'Carlos López', 'Marta Gil', 'Raúl Ortega'];
   await generate(page, { roster: names.join('\n'), seed: 'entregas', quantity: '3' });
   const rows = readCsv((await downloadOf(page, '#download-class')).bytes).slice(1);
   const byName = Object.fromEntries(rows.map((r) => [r[0], r]));
@@ -330,6 +330,10 @@ test('a Moodle zip: right, wrong-data, hand-edited and missing reports, each jud
     [folder('Carlos López', 109)]: await nativeAnswer(slipped(byName['Carlos López'], 'type')),
     // a folder that names no one, holding Marta Gil's case: found by the case
     ['otra carpeta/answer.txt']: await right('Marta Gil'),
+    // the print of an angle edited by hand, its cosines left as the program wrote them
+    [folder('Raúl Ortega', 110)]: Buffer.from((await right('Raúl Ortega')).toString('latin1')
+      .replace(/(\(b\) UN GIRO DE )(.{5})/, (_, a, v) => a + (Number(v) + 1).toFixed(1).padStart(5)), 'latin1'),
+    [folder('Raúl Ortega', 110).replace('answer.txt', 'Tensor.txt')]: Buffer.from('           3\r\n'),
     // not a report, and a report of a student not on the list
     [folder('Ana Pérez García', 101).replace('answer.txt', 'notas.txt')]: Buffer.from('hola\r\n'),
     [folder('Desconocido', 999)]: await nativeAnswer(['N', '1', '2', '3', 'S', 'N', '1', '4 5 6', 'S', '']),
@@ -337,7 +341,7 @@ test('a Moodle zip: right, wrong-data, hand-edited and missing reports, each jud
   const zip = zipSync(Object.fromEntries(Object.entries(files).map(([k, v]) => [k, new Uint8Array(v)])));
   await page.setInputFiles('#pick-files', { name: 'entregas.zip', mimeType: 'application/zip', buffer: Buffer.from(zip) });
   await page.waitForFunction(() => window.viraxialChecked);
-  assert.match(await page.textContent('#submissions-status'), /Se leyeron 11 de 11 archivos/);
+  assert.match(await page.textContent('#submissions-status'), /Se leyeron 13 de 13 archivos/);
   const results = Object.fromEntries((await page.evaluate(() => window.viraxialChecked.results))
     .map((r) => [r.name, r]));
   const expect = (name, verdict, ...details) => {
@@ -356,17 +360,20 @@ test('a Moodle zip: right, wrong-data, hand-edited and missing reports, each jud
   expect('Sofía Díaz', 'mal', /los grados escritos como radianes \(TETA, BETA, PSI\)/);
   expect('Carlos López', 'mal', /el tipo: tensiones en lugar de deformaciones/);
   expect('Marta Gil', 'bien', /reconocido por el caso que contiene/);
+  expect('Raúl Ortega', 'mal', /editados a mano\): los ángulos de giro \(1 de 3\)$/);
   for (const name of ['Pedro Sánchez', 'Elena Ruiz', 'Sofía Díaz', 'Carlos López']) {
     assert.doesNotMatch(results[name].detail, /editados a mano/, name + ': the program\'s report for other data');
   }
   const apart = await page.evaluate(() => window.viraxialChecked.apart);
   assert.deepEqual(apart.map((a) => a.path).sort(), [folder('Ana Pérez García', 101).replace('answer.txt', 'notas.txt'),
-                                                     folder('Desconocido', 999)].sort());
+                                                     folder('Desconocido', 999),
+                                                     folder('Raúl Ortega', 110).replace('answer.txt', 'Tensor.txt')].sort());
+  assert.match(apart.find((a) => /Tensor/.test(a.path)).reason, /archivo de datos del programa/);
   assert.match(apart.find((a) => /notas/.test(a.path)).reason, /no es un informe de VIRAXIAL/);
   assert.match(apart.find((a) => /Desconocido/.test(a.path)).reason, /«Desconocido» no está en la lista/);
   // The table on the page and the results CSV.
   assert.equal(await page.locator('#results-table tbody tr').count(), names.length);
-  assert.match(await page.textContent('#results-table caption'), /4 bien, 5 mal, 1 sin entrega/);
+  assert.match(await page.textContent('#results-table caption'), /4 bien, 6 mal, 1 sin entrega/);
   const csv = await downloadOf(page, '#download-results');
   assert.equal(csv.name, 'resultados.csv');
   const table = readCsv(csv.bytes);
