@@ -1,7 +1,6 @@
 // Tables on the page: the class, the key as printed, the results and the reports apart.
 
 import { TYPE_NAMES } from './cases.js';
-import { KEY_HEADER, keyRows } from './classset.js';
 
 /**
  * A table from rows, the first the header.
@@ -57,6 +56,29 @@ export function classTable(entries) {
 }
 
 /**
+ * One student's printed fields laid out as the report lays them: matrices row by row.
+ * @param {import('./classset.js').Entry} e
+ * @returns {string}
+ */
+function keyText(e) {
+  const p = e.printed;
+  const t = e.case.itype;
+  const row = (/** @type {string[]} */ v) => v.map((x) => x.padStart(13)).join('');
+  const matrix = (/** @type {string} */ title, /** @type {string[]} */ m) =>
+    [title, row(m.slice(0, 3)), row(m.slice(3, 6)), row(m.slice(6, 9))];
+  const lines = ['TETA, BETA, PSI', row(p.angles), ...matrix('Cosenos directores', p.dcm),
+                 ...matrix('Ángulos entre los ejes (grados)', p.axang)];
+  if (t === 1) {
+    lines.push('Fuerza transformada Fx", Fy", Fz"', row(p.fvecn), 'Módulo', row(p.fmag));
+  } else {
+    lines.push(...matrix(t === 3 ? 'Tensor transformado (γ/2)' : 'Tensor transformado', p.tensn));
+    if (t === 3) lines.push(...matrix('Tensor transformado (γ ingenieriles)', p.tensnEngineering));
+    lines.push('Invariantes', row(p.tinv));
+  }
+  return lines.join('\n');
+}
+
+/**
  * The key for print: one block per student, the fields as the report prints them.
  * @param {import('./classset.js').Entry[]} entries
  * @returns {HTMLElement}
@@ -67,23 +89,17 @@ export function printedKey(entries) {
   const title = document.createElement('h2');
   title.textContent = 'Clave: los números que imprime el programa';
   out.append(title);
-  const rows = keyRows(entries);
-  rows.slice(1).forEach((row) => {
-    const pairs = [];
-    for (let i = 1; i < KEY_HEADER.length; ++i) if (row[i] !== '') pairs.push([KEY_HEADER[i], row[i]]);
+  for (const e of entries) {
     const block = document.createElement('div');
     block.className = 'key-entry';
     const h = document.createElement('h3');
-    h.textContent = row[0];
+    h.textContent = e.student.name + ' (' + TYPE_NAMES[e.case.itype].toLowerCase() + ': ' +
+                    e.case.angles.join(', ') + '; ' + e.case.parts.join(', ') + ')';
     const pre = document.createElement('pre');
-    pre.textContent = pairs.map(([k, v]) => k.padEnd(7) + v.padStart(13)).reduce((lines, cell, i) => {
-      if (i % 4 === 0) lines.push('');
-      lines[lines.length - 1] += cell + '   ';
-      return lines;
-    }, /** @type {string[]} */ ([])).map((l) => l.trimEnd()).join('\n');
+    pre.textContent = keyText(e);
     block.append(h, pre);
     out.append(block);
-  });
+  }
   return out;
 }
 
