@@ -13,9 +13,11 @@
 # program of the build (console, answer.txt, Angles.txt, Tensor.txt) and end
 # with status 0 and nothing on standard error. The Linux program must be
 # static; the Windows one a console program that needs only the system's own
-# DLLs, run under Wine from the unpacked .zip. Last, the packages are built a
-# second time, later, from a clone of the same commit in another folder, and
-# must be the same bytes.
+# DLLs, run under Wine from the unpacked .zip. The first build is made in a
+# UTF-8 locale under umask 022; last, the packages are built a second time,
+# later, from a clone of the same commit in another folder, with no locale
+# (LANG and LC_* unset, as in a su - login, cron or a container) under umask
+# 077, and must be the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -32,6 +34,7 @@ command -v unzip >/dev/null 2>&1 || packages+=(unzip)
 command -v lintian >/dev/null 2>&1 || packages+=(lintian)
 command -v pandoc >/dev/null 2>&1 || packages+=(pandoc)
 command -v python3 >/dev/null 2>&1 || packages+=(python3)
+command -v groff >/dev/null 2>&1 || packages+=(groff-base)
 command -v git >/dev/null 2>&1 || packages+=(git)
 command -v x86_64-w64-mingw32-g++-win32 >/dev/null 2>&1 || packages+=(g++-mingw-w64-x86-64)
 if ! command -v wine >/dev/null 2>&1 || ! dpkg -s wine64 >/dev/null 2>&1; then
@@ -50,9 +53,10 @@ fail() {
 }
 pass() { echo "packaging: ok: $*"; }
 
-# 2. The packages, with SHA256SUMS beside them.
+# 2. The packages, with SHA256SUMS beside them: built in a UTF-8 locale
+# under umask 022 (the second build, in step 9, with neither).
 first_build=$(date -u +%H:%M:%S)
-packaging/dist.sh build-dist
+(umask 022 && LANG=C.UTF-8 LC_ALL=C.UTF-8 packaging/dist.sh build-dist)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-release/CMakeCache.txt)
 arch=$(dpkg --print-architecture)
 deb=build-dist/viraxial_${version}-1_${arch}.deb
@@ -171,12 +175,16 @@ for program in build-release/viraxial build-windows/viraxial.exe; do
   fi
 done
 
-# The guide's page, as render.sh writes it: one file, its figure inside.
-tools/guide/render.sh docs/guia.md "$work/guia.html"
+# The guide's page, as render.sh writes it: one file, its figure inside, the
+# program's version under its title.
+tools/guide/render.sh docs/guia.md "$work/guia.html" "$version"
 guide_page() { # the page in a package, against the one just rendered
   local page=$1 what=$2
   if ! cmp -s "$page" "$work/guia.html"; then
     fail "$what: guia.html is not docs/guia.md rendered"
+  elif ! grep -q -F "<title>$(sed -n 's/^# //p' docs/guia.md | head -n 1)</title>" "$page" ||
+    ! grep -q -F "<p>Versión $version</p>" "$page"; then
+    fail "$what: guia.html lacks its title or the line \"Versión $version\""
   elif grep -q -e '<img [^>]*src="[^d]' -e '<link ' -e '<script' "$page" ||
     ! grep -q '<img [^>]*src="data:image/svg+xml' "$page" || ! grep -q 'id="si-algo-sale-mal"' "$page"; then
     fail "$what: guia.html needs files beside it, lacks its figure or the id of its failure section"
@@ -185,8 +193,12 @@ guide_page() { # the page in a package, against the one just rendered
   fi
 }
 
-# 4. install(): the layout under a prefix.
-cmake --install build-release --prefix "$work/prefix" >/dev/null
+# 4. install(): the layout under a prefix, installed under umask 077; the
+# folders it makes are rwxr-xr-x all the same.
+(umask 077 && cmake --install build-release --prefix "$work/prefix" >/dev/null)
+if [ -n "$(find "$work/prefix" -type d ! -perm 755)" ]; then
+  fail "cmake --install under umask 077 made folders that are not rwxr-xr-x: $(find "$work/prefix" -type d ! -perm 755 -printf '%m %P ' )"
+fi
 expected_install="bin/viraxial
 share/doc/viraxial/copyright
 share/doc/viraxial/ejes.svg
@@ -224,6 +236,10 @@ expected_deb="./usr/bin/viraxial
 ./usr/share/man/man1/viraxial.1.gz"
 [ "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)" = "$expected_deb" ] ||
   fail ".deb: other files than $expected_deb"
+# Every folder readable by every user (not the builder's umask).
+if dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" {bad = 1} END {exit !bad}'; then
+  fail ".deb: folders not rwxr-xr-x: $(dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" {print $1, $6}' | tr '\n' ' ')"
+fi
 # Debian's own checks of the package; the one warning left is for uploads to
 # Debian's archive, whose first changelog entry closes a bug.
 if lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$deb"; then
@@ -232,6 +248,15 @@ else
   fail ".deb: lintian"
 fi
 dpkg-deb -x "$deb" "$work/deb"
+# The manual page's path to the guide stays whole at any width (never
+# hyphenated across two lines).
+zcat "$work/deb/usr/share/man/man1/viraxial.1.gz" >"$work/viraxial.1"
+for width in 60 65 70 75 78 80 90 100; do
+  LC_ALL=C.UTF-8 groff -man -Tutf8 -rLL=${width}n -P -cbou "$work/viraxial.1" 2>/dev/null >"$work/man.txt"
+  grep -q -F '/usr/share/doc/viraxial/guia.html' "$work/man.txt" ||
+    fail ".deb: the manual page, $width columns wide, breaks the path /usr/share/doc/viraxial/guia.html"
+  grep -q -F "viraxial $version" "$work/man.txt" || fail ".deb: the manual page does not name viraxial $version"
+done
 installed=$work/deb/usr/bin/viraxial
 [ -x "$installed" ] || fail ".deb: /usr/bin/viraxial is not executable"
 if is_static "$installed"; then pass ".deb: /usr/bin/viraxial is linked statically"; else fail ".deb: /usr/bin/viraxial is not static"; fi
@@ -274,7 +299,8 @@ $top/viraxial.exe"
 mkdir "$work/zip"
 unzip -q "$zip" -d "$work/zip"
 windows_text() { printf '\357\273\277'; sed 's/$/\r/' "$1"; }
-tools/guide/text.sh docs/guia.md "$work/guia.txt"
+tools/guide/text.sh docs/guia.md "$work/guia.txt" "$version"
+grep -q -x -F "Versión $version" "$work/guia.txt" || fail "guia.txt lacks the line \"Versión $version\""
 cmp -s "$work/zip/$top/guia.txt" <(windows_text "$work/guia.txt") ||
   fail ".zip: guia.txt is not the guide's plain text with a byte-order mark and CR LF"
 # Plain text for Notepad: no Markdown marks, no link targets, no pipe tables.
@@ -292,6 +318,9 @@ grep -q 'Subsystem.*(Windows CUI)' <<<"$headers" ||
 dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
 [ "$dlls" = "kernel32.dll msvcrt.dll " ] || fail ".zip: viraxial.exe needs other DLLs than the system's: $dlls"
 pass ".zip: viraxial.exe is a console program that needs only $dlls"
+# Its file properties (Properties, Details) name the version.
+strings -el "$exe" | grep -q -x -F "$version" ||
+  fail ".zip: viraxial.exe's version resource does not name version $version"
 
 # 8. The Windows program under Wine, in a prefix of this user's own.
 export WINEDEBUG=-all
@@ -305,7 +334,8 @@ fi
 stress_run "$work/run-zip" "$root/windows/wine-run" "$exe"
 same_as_build "$work/run-zip" ".zip: viraxial.exe under Wine"
 
-# 9. The same commit, built again later in another folder: the same bytes.
+# 9. The same commit, built again later in another folder, with no locale and
+# under umask 077: the same bytes.
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "packaging: SKIPPED: the second build of the packages (a clone of the commit) and its comparison: the working tree has uncommitted changes"
 else
@@ -316,8 +346,13 @@ else
   mkdir "$second"
   git archive "$commit" | tar -x -C "$second"
   second_build=$(date -u +%H:%M:%S)
-  (cd "$second" && SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct "$commit") \
-    packaging/dist.sh --no-tests build-dist) >"$work/second-build.log" 2>&1 || {
+  epoch=$(git -C "$root" log -1 --format=%ct "$commit")
+  (
+    umask 077
+    # shellcheck disable=SC2046 # the names of the LC_ variables set, one a word
+    unset LANG LANGUAGE $(compgen -e | grep '^LC_' || true)
+    cd "$second" && SOURCE_DATE_EPOCH=$epoch packaging/dist.sh --no-tests build-dist
+  ) >"$work/second-build.log" 2>&1 || {
     tail -n 30 "$work/second-build.log" >&2
     fail "the second build of the packages"
   }
@@ -329,7 +364,7 @@ else
       fail "${p##*/}: the second build (in $second) is not the same bytes as the first"
     fi
   done
-  [ $same = 4 ] && pass "built at $first_build in $root and at $second_build in $second from $commit: the .deb, the .tar.gz, the .zip and SHA256SUMS are the same bytes"
+  [ $same = 4 ] && pass "built at $first_build in $root (LANG=C.UTF-8, umask 022) and at $second_build in $second (no LANG or LC_*, umask 077) from $commit: the .deb, the .tar.gz, the .zip and SHA256SUMS are the same bytes"
   cat build-dist/SHA256SUMS
 fi
 

@@ -4,9 +4,10 @@
 #            Markdown, its figure, the licence) and the manual page;
 #            packages: a .deb (installed under /usr, with Debian's changelog
 #            and lintian override) and a .tar.gz.
-#   Windows: viraxial.exe beside the guide (guia.html, and guia.txt for
-#            Notepad), its figure and the licence, as the student finds them
-#            in the .zip; the texts with Windows line ends.
+#   Windows: viraxial.exe (its version in its file properties) beside the
+#            guide (guia.html, and guia.txt for Notepad), its figure and the
+#            licence, as the student finds them in the .zip; the texts with
+#            Windows line ends.
 #
 #   cmake --workflow --preset release    (and --preset windows) builds them;
 #   packaging/ci.sh checks them, built twice: the same source gives the same
@@ -15,8 +16,8 @@ include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
 
 # The guide as one self-contained HTML page, rendered from docs/guia.md by
-# pandoc at build time (tools/guide/render.sh); the packages need it, the
-# program and its tests do not.
+# pandoc at build time (tools/guide/render.sh), the program's version under
+# its title; the packages need it, the program and its tests do not.
 find_program(VIRAXIAL_PANDOC pandoc)
 if(VIRAXIAL_PANDOC)
   set(guide_default ON)
@@ -43,7 +44,7 @@ set(guide_pages)
 if(VIRAXIAL_GUIDE_PAGE)
   add_custom_command(
     OUTPUT ${texts}/guia.html
-    COMMAND ${guide_tools}/render.sh ${docs}/guia.md ${texts}/guia.html
+    COMMAND ${guide_tools}/render.sh ${docs}/guia.md ${texts}/guia.html ${PROJECT_VERSION}
     DEPENDS ${docs}/guia.md ${docs}/ejes.svg ${guide_tools}/render.sh ${guide_tools}/guide.css
             ${guide_tools}/page.lua
     COMMENT "Rendering the guide to guia.html"
@@ -53,7 +54,7 @@ if(VIRAXIAL_GUIDE_PAGE)
     # The plain text for Notepad: pandoc's, then Windows text.
     add_custom_command(
       OUTPUT ${texts}/guia.txt
-      COMMAND ${guide_tools}/text.sh ${docs}/guia.md ${texts}/guia-lf.txt
+      COMMAND ${guide_tools}/text.sh ${docs}/guia.md ${texts}/guia-lf.txt ${PROJECT_VERSION}
       COMMAND ${CMAKE_COMMAND} -DSOURCE=${texts}/guia-lf.txt -DDESTINATION=${texts}/guia.txt
               -P ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake
       DEPENDS ${docs}/guia.md ${guide_tools}/text.sh ${guide_tools}/plain.lua
@@ -66,10 +67,32 @@ if(VIRAXIAL_GUIDE_PAGE)
 endif()
 
 if(WIN32)
+  # The program's version in its file properties (packaging/version.rc.in).
+  enable_language(RC)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/version.rc.in ${texts}/version.rc @ONLY)
+  target_sources(viraxial PRIVATE ${texts}/version.rc)
   viraxial_windows_text(${PROJECT_SOURCE_DIR}/LICENSE ${texts}/LICENSE.txt)
   install(TARGETS viraxial RUNTIME DESTINATION .)
   install(FILES ${guide_pages} ${texts}/LICENSE.txt ${docs}/ejes.svg DESTINATION .)
 else()
+  # The folders an install makes are rwxr-xr-x, as install -d makes them,
+  # whatever the installer's umask (CMake applies it): under umask 077 the
+  # guide would be unreadable to every other user. Folders that were there
+  # before keep their modes. (The packages' folders: folder_modes.cmake.)
+  set(installed_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DOCDIR} ${CMAKE_INSTALL_MANDIR}/man1)
+  install(CODE "
+    set(viraxial_new_folders)
+    foreach(folder ${installed_folders})
+      set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+      while(NOT EXISTS \"\${path}\")
+        list(APPEND viraxial_new_folders \"\${path}\")
+        get_filename_component(parent \"\${path}\" DIRECTORY)
+        if(parent STREQUAL path OR parent STREQUAL \"\")
+          break()
+        endif()
+        set(path \"\${parent}\")
+      endwhile()
+    endforeach()")
   install(TARGETS viraxial RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${guide_pages} ${docs}/guia.md ${docs}/ejes.svg DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # Debian keeps a package's licence in /usr/share/doc/PACKAGE/copyright.
@@ -86,6 +109,13 @@ else()
                     COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
   install(FILES ${debian}/viraxial.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(CODE "
+    foreach(folder IN LISTS viraxial_new_folders)
+      if(IS_DIRECTORY \"\${folder}\")
+        file(CHMOD \"\${folder}\" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+             GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+      endif()
+    endforeach()")
   install(FILES ${debian}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
           COMPONENT debian EXCLUDE_FROM_ALL)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
@@ -113,9 +143,9 @@ set(CPACK_OUTPUT_FILE_PREFIX packages)
 set(CPACK_SOURCE_GENERATOR "")
 
 # Reproducible packages: the same commit gives the same bytes, built in any
-# folder at any time. The programs hold no build path and no time; CPack
-# dates the files with the commit's time (packaging/cpack_generator.cmake)
-# and sorts the .deb; the .tar.gz and the .zip are rewritten sorted
+# folder at any time, whatever the builder's locale and umask. The programs
+# hold no build path and no time; CPack dates the files with the commit's
+# time (packaging/cpack_generator.cmake) and sorts the .deb; the .tar.gz and the .zip are rewritten sorted
 # (packaging/sorted_archives.cmake).
 find_program(VIRAXIAL_GIT git)
 find_program(VIRAXIAL_PYTHON3 python3)
@@ -123,6 +153,9 @@ set(CPACK_VIRAXIAL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_VIRAXIAL_GIT ${VIRAXIAL_GIT})
 set(CPACK_VIRAXIAL_PYTHON3 ${VIRAXIAL_PYTHON3})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_generator.cmake)
+# The packages' folders rwxr-xr-x whatever the builder's umask
+# (packaging/folder_modes.cmake).
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/folder_modes.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/sorted_archives.cmake)
 
 if(WIN32)

@@ -6,7 +6,12 @@ dated EPOCH (seconds since 1970, the commit's time), owned by root (user and
 group 0), with mode 0755 (folders and programs) or 0644 (everything else),
 and no other metadata (no extra fields in the zip, no name or time of its own
 in the gzip header). The contents are kept byte for byte. The new archive
-replaces the old one only once it is complete."""
+replaces the old one only once it is complete.
+
+A .deb, which CPack sorts itself, keeps its members and their order; only
+the mode of each member of its outer ar archive, which CPack takes from its
+temporary files and so from the builder's umask, becomes 0644 (as dpkg-deb
+writes it)."""
 
 import gzip
 import io
@@ -70,16 +75,41 @@ def zip_(path, epoch, out):
             new.writestr(info, data, compresslevel=9)
 
 
+def deb(path, epoch, out):
+    del epoch  # CPack dates the members itself
+    with open(path, "rb") as f:
+        data = f.read()
+    magic = b"!<arch>\n"
+    if not data.startswith(magic):
+        sys.exit(f"{path}: not an ar archive")
+    out.write(magic)
+    at = len(magic)
+    while at < len(data):
+        header = bytearray(data[at : at + 60])
+        if len(header) != 60 or header[58:60] != b"`\n":
+            sys.exit(f"{path}: a damaged ar member header at byte {at}")
+        size = int(header[48:58].decode("ascii"))
+        header[40:48] = b"100644  "
+        body = data[at + 60 : at + 60 + size + (size & 1)]
+        if len(body) != size + (size & 1):
+            sys.exit(f"{path}: a member shorter than its header says at byte {at}")
+        out.write(header)
+        out.write(body)
+        at += 60 + len(body)
+
+
 def main():
     if len(sys.argv) != 3 or not sys.argv[2].isdigit():
-        sys.exit("usage: sorted_archive.py ARCHIVE.tar.gz|ARCHIVE.zip EPOCH")
+        sys.exit("usage: sorted_archive.py ARCHIVE.tar.gz|ARCHIVE.zip|ARCHIVE.deb EPOCH")
     path, epoch = sys.argv[1], int(sys.argv[2])
     if path.endswith(".tar.gz"):
         write = tar_gz
     elif path.endswith(".zip"):
         write = zip_
+    elif path.endswith(".deb"):
+        write = deb
     else:
-        sys.exit(f"{path}: neither a .tar.gz nor a .zip")
+        sys.exit(f"{path}: neither a .tar.gz, a .zip nor a .deb")
     folder = os.path.dirname(os.path.abspath(path))
     fd, temporary = tempfile.mkstemp(dir=folder, prefix=".sorted.")
     try:

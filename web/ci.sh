@@ -59,6 +59,11 @@ generator=()
 cmake --preset web "${generator[@]}"
 cmake --build --preset web -j "$jobs"
 page="$root/build-web/page"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-web/CMakeCache.txt)
+grep -q -F "<footer><p>viraxial, versión $version</p></footer>" "$page/index.html" ||
+  { echo "web: the page's footer does not name viraxial $version" >&2; exit 1; }
+grep -q -F "<p>Versión $version</p>" "$page/guia.html" ||
+  { echo "web: the guide beside the page does not name version $version" >&2; exit 1; }
 
 # 5. Figures: the module's size as served compressed.
 size() { gzip -9c "$1" | wc -c; }

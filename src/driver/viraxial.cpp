@@ -51,6 +51,7 @@ constexpr Item kInstructions[] = {
     text(" EL USUARIO DEBE:"), end(),
     end(),
     text("(a) INTRODUCIR LOS TRES ANGULOS DE GIRO: TETA, BETA Y PSI"), end(),
+    // Kept on purpose: "TENSOR DE FUERZA", though a force is a vector.
     text("(b) INDICAR SI SE DESEA TRANSFORMAR UN TENSOR DE FUERZA, DE TENSIONES O DE "
          "DEFORMACIONES"), end(),
     text("    Y"), end(),

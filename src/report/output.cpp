@@ -58,10 +58,12 @@ constexpr Item kFileHeader[] = {
 constexpr Item kRotation[] = {
     end(),
     end(),
+    // A misprint kept on purpose: four primes on y (x'''-y''''-z''').
     text("* EL NUEVO SISTEMA DE COORDENADAS x'''-y''''-z''' ES GENERADO"), end(),
     text("  A PARTIR DEL SISTEMA DE COORDENADAS ORIGINAL x-y-z :"), end(),
     end(),
     text("     (a) GIRANDO "), fixed(5, 1), text(" GRADOS ALREDEDOR DEL EJE z"), end(),
+    // Kept on purpose: the parenthesis opened here is never closed.
     text("         (LO CUAL DEFINE UN SISTEMA DE COORDENADAS INTERMEDIO x'-y'-z' "), end(),
     text("         SEGUIDO POR"), end(),
     end(),
@@ -101,10 +103,12 @@ constexpr Item kAxisAngles[] = {
     end(),
     text("* LOS ANGULOS ENTRE LOS EJES COORDENADOS SON:"), end(),
     end(),
+    // Kept as written: "x'''- Y LOS EJES", the hyphen right after the primes.
     text("  ANGULO ENTRE x'''- Y LOS EJES x : "), fixed(5, 1), text(" GRADOS"), end(),
     text("  ANGULO ENTRE x'''- Y LOS EJES y : "), fixed(5, 1), text(" GRADOS"), end(),
     text("  ANGULO ENTRE x'''- Y LOS EJES z : "), fixed(5, 1), text(" GRADOS"), end(),
     end(),
+    // A misprint kept on purpose: "GARDOS" for GRADOS, on this line alone.
     text("  ANGULO ENTRE y'''- Y LOS EJES x : "), fixed(5, 1), text(" GARDOS"), end(),
     text("  ANGULO ENTRE y'''- Y LOS EJES y : "), fixed(5, 1), text(" GRADOS"), end(),
     text("  ANGULO ENTRE y'''- Y LOS EJES z : "), fixed(5, 1), text(" GRADOS"), end(),
@@ -195,7 +199,9 @@ constexpr Item kStressInvariants[] = {
 // clang-format off
 constexpr Item kStrainEcho[] = {
     end(),
+    // A misprint kept on purpose: "REFERIRSERESPECTO", the blank lost.
     text("* EL SIGUIENTE TENSOR DE DEFORMACIONES PASA DE REFERIRSERESPECTO"), end(),
+    // Kept on purpose: the note runs on, on the same line (117 characters).
     text("  DEL SISTEMA DE COORDENADAS x-y-z AL NUEVO SISTEMA COORDENADO:"),
         text("  (COMPONENTES TENSORIALES DE LA DEFORMACION ANGULAR):"), end(),
     end(),
@@ -207,6 +213,9 @@ constexpr Item kStrainEcho[] = {
 // clang-format off
 constexpr Item kStrainEchoEngineering[] = {
     end(),
+    // Kept on purpose: these lines introduce the starting tensor, still in
+    // x-y-z (with engineering shears), not new components; and "ENGULARES"
+    // is a misprint for ANGULARES.
     text("* POR LO QUE LAS NUEVAS COMPONENTES DE LA DEFORMACION QUE RESULTAN SON"), end(),
     text("  (SE MUESTRAN LAS DEFORMACIONES ENGULARES INGENIERILES):"), end(),
     end(),

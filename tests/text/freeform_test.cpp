@@ -96,8 +96,8 @@ std::vector<Slot> i1(double v) {
 }
 
 TEST(FreeForm, StatementTable) {
-  const std::string big_one = "1" + std::string(150, '0') + "e-150";
-  const std::string tiny_one = "0." + std::string(300, '0') + "1e301";
+  const std::string big_one = std::string("1").append(150, '0') + "e-150";
+  const std::string tiny_one = std::string("0.").append(300, '0') + "1e301";
   const std::string zeros_five = std::string(10000, '0') + "5";
   // 1 + 2^-24 lies halfway between 1 and the next float: ties go to even, but
   // any non-zero digit far behind it tips the value up.
@@ -169,7 +169,7 @@ TEST(FreeForm, StatementTable) {
       {"-1e39", R1, R1, S::ConversionError},
       {"3.4028236e38", R1, R1, S::ConversionError},
       {"1e99999999999", R1, R1, S::ConversionError},
-      {"1" + std::string(50, '0'), R1, R1, S::ConversionError},
+      {std::string("1").append(50, '0'), R1, R1, S::ConversionError},
       // Truth values.
       {"f", R1, r({0}), S::Ok},
       {"TETA", R1, r({-1}), S::Ok},

@@ -179,7 +179,7 @@ TEST(FreeStatement, AnItemThatDoesNotFitStartsANewLine) {
   EXPECT_EQ(free_form({one, one, one, one, one, free_text("ABCDE")}),
             (Lines{r + r + r + r + r, " ABCDE"}));
   EXPECT_EQ(free_form({free_text(std::string(70, 'a')), free_text(std::string(10, 'b'))}),
-            (Lines{" " + std::string(70, 'a'), " " + std::string(10, 'b')}));
+            (Lines{std::string(" ").append(70, 'a'), std::string(" ").append(10, 'b')}));
   // So does a number that exactly fills column 80: 1 + 67 + 12, and
   // 4 x 15 + 1 + 4 + 15; one column more moves it.
   const std::string a67(67, 'a'), a68(68, 'a');

@@ -27,3 +27,30 @@ function Table(t)
   t.attr.classes:insert("cards")
   return t
 end
+
+-- The page's title is the text of its first level-1 heading, read here from
+-- the UTF-8 document itself: passed as a command-line argument it would be
+-- decoded by the builder's locale (without one, "Guía" became "Gu��a").
+-- Under that heading, the version of the program the guide comes with
+-- (metadata viraxial-version, when render.sh is given one).
+function Pandoc(doc)
+  local first
+  for i, block in ipairs(doc.blocks) do
+    if block.t == "Header" and block.level == 1 then
+      first = i
+      break
+    end
+  end
+  if not first then
+    return nil
+  end
+  if not doc.meta.pagetitle then
+    doc.meta.pagetitle = pandoc.utils.stringify(doc.blocks[first].content)
+  end
+  local version = doc.meta["viraxial-version"]
+  if version then
+    local line = pandoc.Para({ pandoc.Str("Versión " .. pandoc.utils.stringify(version)) })
+    doc.blocks:insert(first + 1, pandoc.Div({ line }, pandoc.Attr("", { "version" })))
+  end
+  return doc
+end

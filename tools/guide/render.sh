@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# render.sh IN.md OUT.html: the guide as one self-contained HTML page.
+# render.sh IN.md OUT.html [VERSION]: the guide as one self-contained HTML
+# page; with VERSION, the program's version under its title ("Versión 1.0.0").
 #
 # Reads IN.md as GitHub-flavoured Markdown (what the repository shows), with
 # pandoc, into one HTML file that needs nothing beside it: the stylesheet
 # (guide.css, beside this script) and every image IN.md names, looked up in
 # IN.md's folder (the figure docs/ejes.svg), are embedded. The page is
-# lang="es", titled by IN.md's first heading, readable on a phone and printed
-# (on a phone, page.lua and guide.css turn each row of a wide table into a
-# card).
+# lang="es", titled by IN.md's first heading (page.lua reads it from the
+# document: the builder's locale changes nothing), readable on a phone and
+# printed (on a phone, page.lua and guide.css turn each row of a wide table
+# into a card).
 # Heading ids are pandoc's GitHub-style ones, as the Markdown's own links
 # use ("## Si algo sale mal" is #si-algo-sale-mal); the page is checked for
 # them, for links to ids it lacks and for images left outside, and OUT.html
@@ -17,12 +19,20 @@
 # option is --standalone --embed-resources: the script asks pandoc which.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 IN.md OUT.html" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  echo "usage: $0 IN.md OUT.html [VERSION]" >&2
   exit 2
 fi
 in=$1
 out=$2
+version=()
+if [ $# = 3 ]; then
+  [[ $3 =~ ^[0-9A-Za-z.+~-]+$ ]] || {
+    echo "render.sh: '$3' is not a version" >&2
+    exit 2
+  }
+  version=(--metadata "viraxial-version=$3")
+fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 command -v pandoc >/dev/null 2>&1 || {
@@ -40,9 +50,8 @@ else
   embed=(--self-contained)
 fi
 
-# The page's title: the first level-1 heading's text.
-title=$(sed -n 's/^# \(.*[^ ]\) *$/\1/p' "$in" | head -n 1)
-[ -n "$title" ] || {
+# The page's title is the first level-1 heading's text (page.lua).
+grep -q '^# .*[^ ]' "$in" || {
   echo "render.sh: $in has no level-1 heading for the page's title" >&2
   exit 1
 }
@@ -61,11 +70,17 @@ pandoc --from gfm --to html5 "${embed[@]}" \
   --css "$here/guide.css" \
   --lua-filter "$here/page.lua" \
   --metadata lang=es \
-  --metadata pagetitle="$title" \
+  "${version[@]}" \
   --output "$tmp" "$in"
 
 problems=()
 grep -q '<html[^>]* lang="es"' "$tmp" || problems+=('no lang="es" on <html>')
+grep -q '<title>[^<]' "$tmp" || problems+=('no title')
+# A replacement character is text decoded wrongly on the way.
+grep -q $'\xef\xbf\xbd' "$tmp" && problems+=('a replacement character (U+FFFD): text decoded wrongly')
+if [ $# = 3 ] && ! grep -q -F "<p>Versión $3</p>" "$tmp"; then
+  problems+=("no version line under the title")
+fi
 # Every image embedded.
 if grep -o '<img [^>]*src="[^"]*"' "$tmp" | grep -v 'src="data:' >/dev/null; then
   problems+=("images left outside the page: $(grep -o '<img [^>]*src="[^"]*"' "$tmp" | grep -v 'src="data:' | tr '\n' ' ')")
