@@ -37,10 +37,12 @@ if [ ! -f web/node_modules/.package-lock.json ] ||
   (cd web && npm ci --no-audit --no-fund </dev/null)
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# The page's JavaScript: its types (TypeScript over the JSDoc, strict) and
+# ESLint's recommended rules, with the rooms kept small (no script over 400
+# lines, no function over 80).
+(cd web && npm run --silent typecheck && npm run --silent lint)
 
-# The teacher's page's modules: their JSDoc types checked by TypeScript, linted by ESLint.
-(cd web/clase && ../node_modules/.bin/tsc -p tsconfig.json && ../node_modules/.bin/eslint .)
+jobs=$(nproc 2>/dev/null || echo 2)
 
 # 3. The native program, the reference the page is compared with.
 native=${VIRAXIAL_NATIVE_BUILD:-build}

@@ -424,12 +424,29 @@ constexpr Field kFiles[] = {{"angles", VIRAXIAL_EXPLORER_FILES_ANGLES},
                             {"tensor", VIRAXIAL_EXPLORER_FILES_TENSOR},
                             {"size", VIRAXIAL_EXPLORER_FILES_SIZE}};
 
+// The slips the check names, by their bits, and the orders of the product in
+// other orders (bit k of the check's orders for kOrders[k]), as the page names them.
+constexpr Field kSlips[] = {{"transposed", explorer::kTransposed},
+                            {"oppositeSense", explorer::kOppositeSense},
+                            {"fixedAxes", explorer::kFixedAxes},
+                            {"otherOrder", explorer::kOtherOrder},
+                            {"degreesAsRadians", explorer::kDegreesAsRadians},
+                            {"forgotTranspose", explorer::kForgotTranspose},
+                            {"engineeringInTensor", explorer::kEngineeringInTensor},
+                            {"engineeringOut", explorer::kEngineeringOut},
+                            {"secondInvariantSign", explorer::kSecondInvariantSign}};
+constexpr Field kOrderBits[] = {{explorer::kOrders[0], 0},
+                                {explorer::kOrders[1], 1},
+                                {explorer::kOrders[2], 2},
+                                {explorer::kOrders[3], 3}};
+
 using viraxial_page::layout_group;
 constexpr viraxial_page::LayoutGroup kGroups[] = {
-    layout_group("in", kIn),       layout_group("options", kOptions),
-    layout_group("texts", kTexts), layout_group("numbers", kNumbers),
-    layout_group("field", kField), layout_group("check", kCheck),
-    layout_group("files", kFiles)};
+    layout_group("in", kIn),           layout_group("options", kOptions),
+    layout_group("texts", kTexts),     layout_group("numbers", kNumbers),
+    layout_group("field", kField),     layout_group("check", kCheck),
+    layout_group("files", kFiles),     layout_group("slips", kSlips),
+    layout_group("orders", kOrderBits)};
 
 char g_layout[4096];
 

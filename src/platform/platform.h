@@ -2,9 +2,10 @@
 // name, the process end, the console events and the command interpreter.
 // Everything above this interface is the same on every host. Below it sit
 // the operating systems (posix.cpp with posix_files.cpp and
-// posix_process.cpp; win32.cpp) and the web browser (web.cpp), each a
-// Platform that platform::system() returns (system.h), and the host held in
-// memory that tests and fuzzers run the program on (memory_host/).
+// posix_process.cpp; win32.cpp with win32_files.cpp and win32_process.cpp)
+// and the web browser (web.cpp), each a Platform that platform::system()
+// returns (system.h), and the host held in memory that tests and fuzzers run
+// the program on (memory_host/).
 //
 // A run reaches the outside only through one Platform object. Handles are
 // the host's own small numbers; the run-time never looks inside them.
@@ -83,9 +84,12 @@ class Platform {
   // either its earlier content or all of the new. Elsewhere (devices, pipes,
   // and files whose links, owner, group, access lists or folder a new file
   // would not keep) the file is written in place, in its own order: the
-  // lines, then the cut after the last one (truncate_here). The run-time
-  // syncs what it wrote before the commit or after the cut. An error means
-  // nothing could be written.
+  // lines, then the cut after the last one (truncate_here). Where the host
+  // cannot know that a new file would keep all the file has (attributes the
+  // user cannot see), the lines go to a new file and commit_save copies them
+  // into the file itself. The run-time syncs what it wrote before the commit
+  // or after the cut. An error means nothing could be written, also when
+  // the name no longer holds the file that was opened.
   virtual bool begin_save(Handle connected, const char* name, Save& out) = 0;
   // Makes what was written through the handle durable; true also where the
   // handle is no file that can be synced (a device, a pipe).

@@ -26,6 +26,13 @@ void LineSource::reset(ByteStream* stream) {
   in_line_ = false;
   line_done_ = false;
   held_ = 0;
+  line_bytes_ = 0;
+}
+
+bool LineSource::count(std::size_t n) {
+  if (n > kMaxLine - line_bytes_) return false;
+  line_bytes_ += n;
+  return true;
 }
 
 long LineSource::refill() {
@@ -55,21 +62,35 @@ LineSource::Status LineSource::next_line() {
   // Skip the rest of the current line, up to and including its line feed.
   if (in_line_ && !line_done_) {
     for (;;) {
-      if (begin_ == end_) {
-        long got = refill();
-        if (got < 0) return Status::Error;
-        if (got == 0) break;  // a last line without line end
-      }
-      const void* lf = std::memchr(buffer_ + begin_, '\n', end_ - begin_);
+      const char* start = buffer_ + begin_;
+      const std::size_t avail = end_ - begin_;
+      const void* lf = avail == 0 ? nullptr : std::memchr(start, '\n', avail);
       if (lf != nullptr) {
+        std::size_t len = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+        if (len > 0 && start[len - 1] == '\r') --len;  // not part of the line either
+        if (!count(len)) return Status::Error;
         begin_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_) + 1;
         break;
       }
-      begin_ = end_;
+      // A carriage return last may come right before a line feed that the
+      // next read brings: it is kept for that read.
+      std::size_t len = avail;
+      if (len > 0 && start[len - 1] == '\r') --len;
+      if (!count(len)) return Status::Error;
+      begin_ += len;
+      long got = refill();
+      if (got < 0) return Status::Error;
+      if (got == 0) {
+        // A last line without line end.
+        if (!count(end_ - begin_)) return Status::Error;
+        begin_ = end_;
+        break;
+      }
     }
   }
   in_line_ = false;
   line_done_ = false;
+  line_bytes_ = 0;
 
   // The next line must have at least one byte (or a line end).
   if (begin_ == end_) {
@@ -144,6 +165,7 @@ LineSource::Status LineSource::piece(std::string_view& out) {
         continue;  // now followed by more bytes or the end
       }
     }
+    if (!count(len)) return Status::Error;
     out = std::string_view(start, len);
     begin_ += len;
     return Status::Ok;
@@ -154,6 +176,7 @@ void LineSource::unread(std::size_t n) {
   n = std::min(n, begin_);
   begin_ -= n;
   held_ = n;
+  line_bytes_ -= std::min(n, line_bytes_);
 }
 
 }  // namespace text

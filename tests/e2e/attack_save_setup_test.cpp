@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "e2e/attack.h"
+#include "e2e/attack_saves.h"
 #include "e2e/faults_scripts.h"
 
 namespace {
@@ -258,38 +259,43 @@ TEST(SavesKeep, ABindMountedFile) {
 
 // A save is durable: the new file is synced before it takes the file's
 // place, and the folder after the rename (a rename is durable only once its
-// folder is). Seen in the program's system calls.
+// folder is). Seen in the program's system calls, each descriptor with the
+// path it stands for (strace -y).
 TEST(SavesAreDurable, TheNewFileThenTheRenameThenTheFolderAreSynced) {
   if (std::system("strace -o /dev/null true 2>/dev/null") != 0) {
     GTEST_SKIP() << "needs strace, allowed to trace here";
   }
   Folder dir;
   Folder log;
+  if (!attack::saves_rename_in(dir.path())) GTEST_SKIP() << attack::kSavesInPlace;
   write_inputs(dir / e2e::kAngles, dir / e2e::kTensor, dir / e2e::kAnswer);
-  std::vector<std::string> command = {"strace", "-o", (log / "calls").string(), "-e",
-                                      "trace=openat,fsync,rename"};
+  std::vector<std::string> command = {"strace", "-y",
+                                      "-o",     (log / "calls").string(),
+                                      "-e",     "trace=fsync,rename,renameat,renameat2"};
   for (const std::string& word : attack::program_words()) command.push_back(word);
   ASSERT_EQ(run_files(dir.path(), false, command), 0);
   expect_saved(dir.path());
-  // Each save: fsync(new), rename(new, file), open of ".", fsync of it.
+  // Each save: fsync of the new file (".Angles.txt.a1B2c3"), the rename,
+  // fsync of the folder.
   std::istringstream calls(attack::slurp(log / "calls"));
   std::vector<std::string> seen;
-  std::string line;
-  std::string fresh_fd, folder_fd;
-  int durable = 0;
-  while (std::getline(calls, line)) {
-    if (line.rfind("openat(AT_FDCWD, \".\", O_RDONLY", 0) == 0) {
-      folder_fd = line.substr(line.rfind("= ") + 2);
-    } else if (line.rfind("openat(AT_FDCWD, \".", 0) == 0 &&
-               line.find("O_EXCL") != std::string::npos) {
-      fresh_fd = line.substr(line.rfind("= ") + 2);  // a new file, ".Angles.txt.a1B2c3"
-    } else if (line.rfind("fsync(", 0) == 0) {
-      const std::string fd = line.substr(6, line.find(')') - 6);
-      seen.push_back(fd == fresh_fd ? "new" : fd == folder_fd ? "folder" : "other");
-    } else if (line.rfind("rename(", 0) == 0) {
+  for (std::string line; std::getline(calls, line);) {
+    if (line.rfind("fsync(", 0) == 0) {
+      const std::string path =
+          line.substr(line.find('<') + 1, line.rfind('>') - line.find('<') - 1);
+      if (path == dir.path().string()) {
+        seen.push_back("folder");
+      } else if (fs::path(path).parent_path() == dir.path() &&
+                 fs::path(path).filename().string().front() == '.') {
+        seen.push_back("new");
+      } else {
+        seen.push_back("other " + path);
+      }
+    } else if (line.rfind("rename", 0) == 0) {
       seen.push_back("rename");
     }
   }
+  int durable = 0;
   for (std::size_t i = 0; i + 2 < seen.size(); ++i) {
     if (seen[i] == "new" && seen[i + 1] == "rename" && seen[i + 2] == "folder") ++durable;
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "e2e/attack.h"
+#include "e2e/attack_saves.h"
 #include "e2e/faults_scripts.h"
 
 namespace {
@@ -30,6 +31,10 @@ const char* const kFiles[] = {e2e::kAngles, e2e::kTensor, e2e::kAnswer};
 TEST(SavesKilled, AtRandomInstantsLeaveEveryFileWholeOldOrNew) {
   const auto all = faults::scripts();
   const faults::Script& s = faults::script(all, "StressFromFiles");
+  {
+    Folder here;
+    if (!attack::saves_rename_in(here.path())) GTEST_SKIP() << attack::kSavesInPlace;
+  }
   std::map<std::string, std::string> before;
   for (const auto& [name, content] : s.files) before[name] = content;
   before[e2e::kAnswer] = "an earlier report\r\n";

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -274,6 +275,10 @@ TEST(WindowsAttack, ANamedPipeReadsAsAFileWithTheSameBytes) {
   const std::string up_to_save = faults::opening() + x::angles_apology() + x::angle_prompts() +
                                  faults::kAnglesEcho + x::confirmation();
   EXPECT_TRUE(p.wait_output(up_to_save, std::chrono::seconds(30))) << p.out();
+  // A program that never opened the pipe leaves the writer waiting in its
+  // open: it is ended, and the test fails instead of waiting for ever.
+  EXPECT_TRUE(attack::wait_ended_else_end(writer, std::chrono::seconds(30)))
+      << "the program never read the pipe";
   int status = 0;
   waitpid(writer, &status, 0);
   // The reader of the save.
@@ -330,13 +335,15 @@ const StrainRun& strain_run() {
   return run;
 }
 
-// Runs the run that reads both files and saves all three; the program.
-std::unique_ptr<Program> run_strain(const Folder& dir) {
+// Runs the run that reads both files and saves all three in `dir`, with the
+// program `command` starts (the Windows build when empty); the program.
+std::unique_ptr<Program> run_strain(const fs::path& dir, std::vector<std::string> command = {}) {
   for (const auto& [name, content] : strain_run().script.files) {
     if (!fs::exists(dir / name)) attack::write_file(dir / name, content);
   }
   Options o;
-  o.dir = dir.path();
+  o.dir = dir;
+  o.command = std::move(command);
   auto p = std::make_unique<Program>(o);
   p->type(strain_run().script.input());
   p->close_input();
@@ -379,7 +386,7 @@ TEST(WindowsSaves, AFileAnotherProgramHoldsSharingWritesGetsTheNewLines) {
   attack::write_file(dir / e2e::kAnswer, "an earlier report\r\n");
   Holder viewer(dir, "rw", e2e::kAnswer);
   if (!viewer.held()) GTEST_SKIP() << "needs hold_file.exe (VIRAXIAL_WINDOWS_HOLD_FILE)";
-  const auto p = run_strain(dir);
+  const auto p = run_strain(dir.path());
   EXPECT_EQ(p->status(), 0) << p->err();
   EXPECT_EQ(p->err(), "");
   for (const char* name : {e2e::kAngles, e2e::kTensor, e2e::kAnswer}) {
@@ -393,7 +400,7 @@ TEST(WindowsSaves, AFileAnotherProgramLocksIsReport47) {
   attack::write_file(dir / e2e::kAnswer, "an earlier report\r\n");
   Holder editor(dir, "r", e2e::kAnswer);
   if (!editor.held()) GTEST_SKIP() << "needs hold_file.exe (VIRAXIAL_WINDOWS_HOLD_FILE)";
-  const auto p = run_strain(dir);
+  const auto p = run_strain(dir.path());
   EXPECT_EQ(p->status(), 47);
   EXPECT_EQ(e2e::first_line(p->err()),
             attack::failure(47, "write to READONLY file, unit 11, file answer.txt"));
@@ -423,10 +430,59 @@ TEST(WindowsSaves, AHiddenFileStaysHidden) {
     attrib.wait_exit(std::chrono::seconds(60));
   }
   if (!hidden(dir / e2e::kAngles)) GTEST_SKIP() << "Wine keeps no DOS attributes in this folder";
-  const auto p = run_strain(dir);
+  const auto p = run_strain(dir.path());
   EXPECT_EQ(p->status(), 0) << p->err();
   EXPECT_EQ(attack::slurp(dir / e2e::kAngles), strain_run().after.at(e2e::kAngles));
   EXPECT_TRUE(hidden(dir / e2e::kAngles));
+}
+
+// A student's folder named in any script: the whole run saves all three files
+// with the bytes the native build saves, whatever the system's code page
+// makes of the folder's name.
+TEST(WindowsSaves, InAFolderOfAnyNameAWholeRunSavesAllThree) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  for (const char* name : {"Omega-\u03A9", "nihon-\u65E5\u672C", "\u0141\u00F3d\u017A"}) {
+    SCOPED_TRACE(name);
+    Folder windows, native;
+    ASSERT_TRUE(fs::create_directory(windows / name));
+    ASSERT_TRUE(fs::create_directory(native / name));
+    const auto w = run_strain(windows / name);
+    const auto n = run_strain(native / name, {VIRAXIAL_EXE});
+    EXPECT_EQ(w->status(), 0) << w->err();
+    EXPECT_EQ(w->err(), "");
+    EXPECT_EQ(n->status(), 0) << n->err();
+    EXPECT_EQ(w->out(), n->out());
+    for (const char* file : {e2e::kAngles, e2e::kTensor, e2e::kAnswer}) {
+      EXPECT_EQ(attack::slurp(windows / name / file), attack::slurp(native / name / file)) << file;
+      EXPECT_EQ(attack::slurp(windows / name / file), strain_run().after.at(file)) << file;
+    }
+    // Nothing left beside them.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(windows / name)) {
+      left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{e2e::kAngles, e2e::kTensor, e2e::kAnswer}));
+  }
+}
+
+// A read-only answer.txt (chmod 444, the read-only attribute on Windows) is
+// report 47 for every user, root under Wine included, and keeps the earlier
+// report; the files saved before it are there.
+TEST(WindowsSaves, AReadOnlyAnswerTxtIsReport47) {
+  SKIP_UNLESS_WINDOWS_BUILD();
+  Folder dir;
+  attack::write_file(dir / e2e::kAnswer, "an earlier report\r\n");
+  ASSERT_EQ(chmod((dir / e2e::kAnswer).c_str(), 0444), 0);
+  const auto p = run_strain(dir.path());
+  EXPECT_EQ(p->status(), 47);
+  EXPECT_EQ(e2e::first_line(p->err()),
+            attack::failure(47, "write to READONLY file, unit 11, file answer.txt"));
+  EXPECT_EQ(attack::slurp(dir / e2e::kAnswer), "an earlier report\r\n");
+  for (const char* file : {e2e::kAngles, e2e::kTensor}) {
+    EXPECT_EQ(attack::slurp(dir / file), strain_run().after.at(file)) << file;
+  }
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{e2e::kAngles, e2e::kTensor, e2e::kAnswer}));
 }
 
 }  // namespace

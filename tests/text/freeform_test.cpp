@@ -289,16 +289,31 @@ TEST(FreeForm, StatementAfterAnErrorStartsOnTheNextLine) {
 }
 
 TEST(FreeForm, BlanksBeforeAValueNeedNoWholeLine) {
-  // A line far longer than any buffer: read in one pass.
-  const std::string input = std::string(16 << 20, ' ') + "42\n";
-  MemoryStream stream(input);
-  LineSource source(&stream);
-  float x = 0;
-  const Target one[] = {target(x)};
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(read_values(source, one), ReadStatus::Ok);
-  EXPECT_EQ(x, 42.0f);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  // Lines far longer than any buffer, each as long as a line may be (1 MiB),
+  // 16 MiB of blanks in all: read in one pass. One blank more on a line is a
+  // failed read.
+  const std::string longest(LineSource::kMaxLine, ' ');
+  std::string many;
+  for (int i = 0; i < 15; ++i) many += longest + "\n";
+  struct Case {
+    std::string input;
+    ReadStatus status;
+  };
+  const Case cases[] = {
+      {std::string(LineSource::kMaxLine - 2, ' ') + "42\n", ReadStatus::Ok},
+      {many + std::string(LineSource::kMaxLine - 2, ' ') + "42\n", ReadStatus::Ok},
+      {std::string(LineSource::kMaxLine - 1, ' ') + "42\n", ReadStatus::ReadError},
+  };
+  for (const Case& c : cases) {
+    MemoryStream stream(c.input);
+    LineSource source(&stream);
+    float x = 0;
+    const Target one[] = {target(x)};
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(read_values(source, one), c.status) << c.input.size() << " bytes";
+    EXPECT_EQ(x, c.status == ReadStatus::Ok ? 42.0f : 0.0f);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  }
 }
 
 TEST(FreeForm, VeryLongNumberConvertsWithinBoundedMemory) {

@@ -103,7 +103,9 @@ TEST(LineSource, LongLinesAcrossBufferRefills) {
 }
 
 TEST(LineSource, HandsOutAVeryLongLineInPieces) {
-  const std::string input = std::string(1 << 20, ' ') + "7\nnext\n";
+  // The longest line read, 1 MiB.
+  ASSERT_EQ(LineSource::kMaxLine, std::size_t{1} << 20);
+  const std::string input = std::string((1 << 20) - 1, ' ') + "7\nnext\n";
   MemoryStream stream(input);
   LineSource source(&stream);
   ASSERT_EQ(source.next_line(), LineSource::Status::Ok);
@@ -117,13 +119,105 @@ TEST(LineSource, HandsOutAVeryLongLineInPieces) {
     if (!piece.empty()) tail = std::string(piece.substr(piece.size() - 1));
     ++pieces;
   } while (!piece.empty() && total <= input.size());
-  EXPECT_EQ(total, (1u << 20) + 1);
+  EXPECT_EQ(total, 1u << 20);
   EXPECT_EQ(tail, "7");
   EXPECT_LT(largest, std::size_t{1} << 20);  // never the whole line at once
   EXPECT_GT(pieces, 2u);
   ASSERT_EQ(source.next_line(), LineSource::Status::Ok);
   ASSERT_EQ(source.piece(piece), LineSource::Status::Ok);
   EXPECT_EQ(piece, "next");
+}
+
+// Every line of the source put together from its pieces, or, with
+// `skip`, each line discarded by next_line after its first piece. The
+// status that ended it: End, or Error for a line past the bound.
+LineSource::Status read_through(LineSource& source, bool skip, std::vector<std::string>& lines) {
+  for (;;) {
+    const LineSource::Status next = source.next_line();
+    if (next != LineSource::Status::Ok) return next;
+    std::string line;
+    std::string_view piece;
+    do {
+      const LineSource::Status got = source.piece(piece);
+      if (got != LineSource::Status::Ok) return got;
+      line.append(piece);
+    } while (!piece.empty() && !skip);
+    lines.push_back(line.substr(0, 8));
+  }
+}
+
+// A line longer than 1 MiB is a failed read, whether its pieces are read or
+// it is discarded; one of 1 MiB exactly, with or without a carriage return
+// before its line feed, is read or discarded whole.
+TEST(LineSource, ALinePastTheBoundIsAFailedRead) {
+  const std::size_t bound = LineSource::kMaxLine;
+  struct Case {
+    std::string input;
+    LineSource::Status ends;
+    std::vector<std::string> lines;  // the first 8 bytes of each line read
+  };
+  const Case cases[] = {
+      {std::string(bound, 'x') + "\nnext\n", LineSource::Status::End, {"xxxxxxxx", "next"}},
+      {std::string(bound, 'x') + "\r\nnext", LineSource::Status::End, {"xxxxxxxx", "next"}},
+      {"a\n" + std::string(bound, ' ') + "\n" + std::string(bound, ' ') + "\nb",
+       LineSource::Status::End,
+       {"a", "        ", "        ", "b"}},
+      {std::string(bound, 'x'), LineSource::Status::End, {"xxxxxxxx"}},
+      {std::string(bound + 1, 'x') + "\nnext\n", LineSource::Status::Error, {}},
+      {std::string(bound, 'x') + "\rx\nnext\n", LineSource::Status::Error, {}},
+      {"30\n" + std::string(bound + 1, '\0'), LineSource::Status::Error, {"30"}},
+  };
+  for (std::size_t step : {std::size_t{0}, std::size_t{1}, std::size_t{4095}}) {
+    for (bool skip : {false, true}) {
+      for (const Case& c : cases) {
+        MemoryStream stream(c.input, step);
+        LineSource source(&stream);
+        std::vector<std::string> lines;
+        EXPECT_EQ(read_through(source, skip, lines), c.ends)
+            << c.input.size() << " bytes, step " << step << (skip ? ", discarded" : ", read");
+        // A line discarded shows only its first piece, and one past the bound
+        // shows it before its discard fails.
+        if (!skip) {
+          EXPECT_EQ(lines, c.lines) << c.input.size() << " bytes, step " << step;
+        } else {
+          const std::size_t shown = c.lines.size() + (c.ends == LineSource::Status::Error ? 1 : 0);
+          EXPECT_EQ(lines.size(), shown) << c.input.size() << " bytes, step " << step;
+        }
+      }
+    }
+  }
+}
+
+// A stream that never ends and holds no line end (/dev/zero): the source
+// reports a failed read soon after the bound, never reading on for ever.
+class EndlessStream final : public ByteStream {
+ public:
+  long read(char* buffer, std::size_t n) override {
+    // Far beyond the bound: the source should have given up long before.
+    if (handed_out_ > 8 * LineSource::kMaxLine) return 0;
+    std::memset(buffer, fill_, n);
+    handed_out_ += n;
+    return static_cast<long>(n);
+  }
+  explicit EndlessStream(char fill) : fill_(fill) {}
+  std::size_t handed_out() const { return handed_out_; }
+
+ private:
+  char fill_;
+  std::size_t handed_out_ = 0;
+};
+
+TEST(LineSource, AnEndlessLineEndsWithAFailedRead) {
+  for (char fill : {'\0', ' ', '7', '\r'}) {
+    for (bool skip : {false, true}) {
+      EndlessStream stream(fill);
+      LineSource source(&stream);
+      std::vector<std::string> lines;
+      EXPECT_EQ(read_through(source, skip, lines), LineSource::Status::Error)
+          << "byte " << int{fill} << (skip ? ", discarded" : ", read");
+      EXPECT_LE(stream.handed_out(), LineSource::kMaxLine + (1u << 17));
+    }
+  }
 }
 
 TEST(LineSource, NextLineDiscardsTheRestOfTheLine) {

@@ -3,6 +3,7 @@
 the tree, rebuilds, runs every test and prints which mutations survived.
 
     tools/mutate/mutate.py [--jobs N] [--list FILE] [--build DIR] [--only ID...]
+                           [--exclude CTEST_REGEX]
 
 A mutation is an exact text in one file and its replacement, in the list
 beside this script (mutations.txt):
@@ -19,6 +20,11 @@ build-mutate/tree) and built in BUILD/build with the tests on and a lower
 limit per test, so that a mutation that makes a test hang fails it. The
 copy is restored after each mutation. Exit status 0 when the list is sound
 (every text found once); the figures are the last lines printed.
+
+A mutation of the Windows host (a file src/platform/win32*), which the
+native build does not compile, is tested by the Windows leg instead: the
+copy's windows/ci.sh cross-builds it and runs the end-to-end tests under
+Wine, with the native test programs of BUILD/build.
 """
 import argparse
 import os
@@ -76,12 +82,16 @@ def copy_tree(tree):
             shutil.copymode(source, target)
 
 
-def run(command, cwd, log):
+def run(command, cwd, log, env=None):
     with open(log, "a", encoding="utf-8") as out:
         out.write(f"\n$ {' '.join(command)}\n")
         out.flush()
         return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
-                              stdin=subprocess.DEVNULL).returncode
+                              stdin=subprocess.DEVNULL, env=env).returncode
+
+
+def windows_host(m):
+    return m.path.startswith("src/platform/win32")
 
 
 def failed_tests(build):
@@ -99,6 +109,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build-mutate"))
     parser.add_argument("--timeout", type=int, default=120, help="seconds a test may take")
     parser.add_argument("--only", nargs="*", help="run only these mutations")
+    parser.add_argument("--exclude", help="leave out the tests this ctest -E pattern matches")
     args = parser.parse_args()
 
     mutations = parse(args.list)
@@ -127,9 +138,17 @@ def main():
     build_cmd = ["cmake", "--build", build, "-j", str(args.jobs)]
     test_cmd = ["ctest", "--test-dir", build, "-j", str(args.jobs), "--stop-on-failure",
                 "--no-tests=error"]
+    if args.exclude:
+        test_cmd += ["-E", args.exclude]
+    # The Windows leg, with the native test programs just built.
+    windows_env = dict(os.environ, VIRAXIAL_NATIVE_BUILD=build, OMP_NUM_THREADS=str(args.jobs))
+    windows_cmd = [os.path.join(tree, "windows", "ci.sh")]
     print(f"unmutated: building and testing in {build}", flush=True)
     if run(configure, tree, log) or run(build_cmd, tree, log) or run(test_cmd, tree, log):
         print(f"the unmutated tree does not pass its tests: see {log}")
+        return 2
+    if any(windows_host(m) for m in mutations) and run(windows_cmd, tree, log, windows_env):
+        print(f"the unmutated tree does not pass its Windows leg: see {log}")
         return 2
 
     killed, survived = [], []
@@ -141,7 +160,10 @@ def main():
         try:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original.replace(m.old, m.new, 1))
-            if run(build_cmd, tree, log) != 0:
+            if windows_host(m):
+                failed = run(windows_cmd, tree, log, windows_env) != 0
+                verdict, by = ("killed", "the Windows leg") if failed else ("SURVIVED", "")
+            elif run(build_cmd, tree, log) != 0:
                 verdict, by = "killed", "the build"
             elif run(test_cmd, tree, log) != 0:
                 verdict, by = "killed", ", ".join(failed_tests(build)[:3]) or "a test"

@@ -40,6 +40,7 @@ export const DEFAULTS = {
   strains: { min: -0.002, max: 0.002, decimals: 4 },
 };
 
+/** @type {Record<number, string>} */
 export const TYPE_NAMES = { 1: 'Fuerza', 2: 'Tensiones', 3: 'Deformaciones' };
 
 /**
@@ -116,6 +117,7 @@ export function caseFor(settings, key) {
   const angles = [0, 1, 2].map(() => valueIn(next, settings.angles));
   const range = itype === 3 ? settings.strains : settings.components;
   // A quantity of zeros only says nothing: the next draw of the same sequence instead.
+  /** @type {string[]} */
   let parts = [];
   for (let tries = 0; tries < 8 && !parts.some((p) => p !== '0'); ++tries) {
     parts = Array.from({ length: itype === 1 ? 3 : 6 }, () => componentIn(next, range));

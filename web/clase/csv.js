@@ -24,20 +24,3 @@ export function csvValue(value) {
 export function csvText(rows) {
   return '\uFEFF' + rows.map((r) => r.map(csvValue).join(';') + '\r\n').join('');
 }
-
-/**
- * Offers a text as a file to download.
- * @param {string} name
- * @param {string} text
- * @param {string} type
- */
-export function download(name, text, type = 'text/csv;charset=utf-8') {
-  const url = URL.createObjectURL(new Blob([text], { type }));
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = name;
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 10000);
-}

@@ -182,6 +182,7 @@ function dataSlips(program, itype, input, own) {
   const out = [];
   if (itype !== own.itype) out.push('el tipo: ' + TYPE_NAMES[itype].toLowerCase() + ' en lugar de ' +
                                     TYPE_NAMES[own.itype].toLowerCase());
+  /** @type {string[]} */
   const radians = [];
   ANGLE_NAMES.forEach((name, i) => {
     const mine = own.values[L.in.angles + i];

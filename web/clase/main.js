@@ -9,7 +9,8 @@
 import { DEFAULTS, rangeProblem } from './cases.js';
 import { checkClass, resultRows } from './check.js';
 import { classRows, keyRows, makeClass } from './classset.js';
-import { csvText, download } from './csv.js';
+import { downloadText } from '../download.js';
+import { csvText } from './csv.js';
 import { loadProgram } from './module.js';
 import { readRoster } from './roster.js';
 import { sheetOf } from './sheets.js';
@@ -68,9 +69,11 @@ function settingsOf() {
 function keep() {
   try {
     const s = settingsOf();
+    /** @type {Record<string, string>} */
     const ranges = {};
     form.querySelectorAll('[data-range]').forEach((input) => {
-      ranges[/** @type {HTMLInputElement} */ (input).dataset.range] = /** @type {HTMLInputElement} */ (input).value;
+      const field = /** @type {HTMLInputElement} */ (input);
+      ranges[String(field.dataset.range)] = field.value;
     });
     localStorage.setItem(STORE, JSON.stringify({ roster: roster.value, seed: s.seed, quantity: s.quantity, ranges }));
   } catch {
@@ -235,10 +238,10 @@ function connectButtons() {
   form.addEventListener('input', keep);
   form.addEventListener('change', keep);
   $('download-class').addEventListener('click', () => {
-    if (haveClass()) download('clase.csv', csvText(classRows(entries)));
+    if (haveClass()) downloadText('clase.csv', csvText(classRows(entries)));
   });
   $('download-key').addEventListener('click', () => {
-    if (haveClass()) download('clave.csv', csvText(keyRows(entries)));
+    if (haveClass()) downloadText('clave.csv', csvText(keyRows(entries)));
   });
   $('print-sheets').addEventListener('click', () => {
     if (!haveClass()) return;
@@ -250,7 +253,7 @@ function connectButtons() {
     if (haveClass()) printOnly(printedKey(entries));
   });
   $('download-results').addEventListener('click', () => {
-    if (checked) download('resultados.csv', csvText(resultRows(checked)));
+    if (checked) downloadText('resultados.csv', csvText(resultRows(checked)));
     else say('submissions-status', 'Primero suelte aquí las entregas.', true);
   });
 }

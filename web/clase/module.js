@@ -1,6 +1,10 @@
-// The program's module (viraxial.js, viraxial.wasm) and the explorer's entry points
-// (explorer_abi.h) that this page calls: a value read by the program's own reader, and
-// a case computed by the program's routines and written in the report's number forms.
+// The program's module (viraxial.js, viraxial.wasm), through the page's bridge,
+// and the explorer's entry points (explorer_abi.h) that this page calls: a value
+// read by the program's own reader, and a case computed by the program's routines
+// and written in the report's number forms. This page never runs the program's
+// dialogue, so the host the module is made for has nothing to read or keep.
+import { loadModule } from '../bridge.js';
+import { explorerCalls } from '../explorer_calls.js';
 
 /**
  * @typedef {object} Program
@@ -11,54 +15,27 @@
  * @property {Record<string, any>} layout  the explorer's layouts (texts, in, field)
  */
 
+/** @type {import('../bridge.js').Host} */
+const NO_DIALOGUE = {
+  writeConsole() {},
+  readKeyboard: async () => null,
+  refreshFiles: async () => {},
+  persistFiles: async () => {},
+  reportComplete() {},
+  refuseCommand() {},
+};
+
 /**
- * Loads the module (createViraxial, from viraxial.js loaded by the page) and wraps
- * the entry points with buffers in its memory, made once.
+ * Loads the module and the explorer's calls, with their buffers in its memory made once.
  * @returns {Promise<Program>}
  */
 export async function loadProgram() {
-  /** @type {any} */
-  const w = window;
-  if (typeof w.createViraxial !== 'function') throw new Error('viraxial.js no está cargado');
-  const Module = await w.createViraxial({});
-  const L = JSON.parse(Module.UTF8ToString(Module._viraxial_explorer_layout()));
-  const inAt = Module._malloc(4 * L.in.size);
-  const optionsAt = Module._malloc(8 * L.options.size);
-  const numbersAt = Module._malloc(8 * L.numbers.size);
-  const textsAt = Module._malloc(L.texts.slot * L.texts.size);
-  const valueAt = Module._malloc(8);
-  const STRING = 256;
-  const stringAt = Module._malloc(STRING);
-  const encoder = new TextEncoder();
-  const options = new Float64Array(L.options.size);
-  const decoder = new TextDecoder('latin1');
+  const calls = explorerCalls(await loadModule(NO_DIALOGUE));
+  const options = new Array(calls.L.options.size).fill(0);
   return {
-    layout: L,
-    read(text) {
-      const bytes = encoder.encode(text).subarray(0, STRING - 1);
-      Module.HEAPU8.set(bytes, stringAt);
-      Module.HEAPU8[stringAt + bytes.length] = 0;
-      const status = Module._viraxial_explorer_read(stringAt, valueAt);
-      return { status, value: Module.HEAPF32[valueAt >> 2] };
-    },
-    shortest(x) {
-      Module.HEAPF32[valueAt >> 2] = x;
-      if (Module._viraxial_explorer_shortest(Module.HEAPF32[valueAt >> 2], stringAt) !== 0) return String(x);
-      return Module.UTF8ToString(stringAt);
-    },
-    explore(itype, values) {
-      Module.HEAPF32.set(values, inAt >> 2);
-      Module.HEAPF64.set(options, optionsAt >> 3);
-      Module._viraxial_explore(itype, inAt, optionsAt, numbersAt, textsAt);
-      const heap = Module.HEAPU8;
-      const texts = [];
-      for (let i = 0; i < L.texts.size; ++i) {
-        const at = textsAt + L.texts.slot * i;
-        let end = at;
-        while (heap[end] !== 0 && end < at + L.texts.slot) ++end;
-        texts.push(decoder.decode(heap.subarray(at, end)));
-      }
-      return texts;
-    },
+    layout: calls.L,
+    read: (text) => calls.read(text),
+    shortest: (x) => calls.shortest(x) || String(x),
+    explore: (itype, values) => calls.explore(itype, Array.from(values), options).t,
   };
 }

@@ -7,9 +7,7 @@ import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
-import net from 'node:net';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import lighthouse from 'lighthouse';
 
 import { zipSync, strToU8 } from 'fflate';
@@ -17,23 +15,7 @@ import jsQR from 'jsqr';
 
 import * as h from './harness.mjs';
 
-const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-
-// The violations axe-core finds on the page, as "rule: target" lines.
-async function axe(page) {
-  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ path: AXE });
-  return page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] }))
-    .violations.flatMap((v) => v.nodes.map((n) => v.id + ': ' + n.target.join(' '))));
-}
-
-let browser;
-before(async () => {
-  h.checkSetting();
-  browser = await h.launch();
-});
-after(async () => {
-  await browser?.close();
-});
+const browser = h.sharedBrowser();
 
 const KIT = () => new URL('clase.html', h.pageUrl).href;
 
@@ -493,7 +475,7 @@ test('the kit as teachers see it: linked from the first screen, laptop, phone an
                                  ['clase-dark.png', { viewport: { width: 1366, height: 900 }, colorScheme: 'dark' }]]) {
     const { page, context } = await openKit(options);
     await generate(page, { roster: ROSTER.join('\n'), seed: 'otoño-2027' });
-    assert.deepEqual(await axe(page), [], name);
+    assert.deepEqual(await h.axe(page), [], name);
     // Nothing wider than the window (the tables scroll inside their boxes).
     const wide = await page.evaluate(() => document.documentElement.scrollWidth) - options.viewport.width;
     assert.ok(wide <= 0, `${name}: the page is ${wide} px wider than the window`);
@@ -551,14 +533,7 @@ test('the kit as teachers see it: linked from the first screen, laptop, phone an
 });
 
 test('Lighthouse, mobile, on the kit: accessibility, best practices and SEO 1, performance 0.9 or more', async (t) => {
-  const port = await new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port: free } = server.address();
-      server.close(() => resolve(free));
-    });
-  });
+  const port = await h.freePort();
   const own = await h.launch([`--remote-debugging-port=${port}`, '--remote-debugging-address=127.0.0.1']);
   try {
     // A loaded machine only lowers the performance score: the best of up to three runs.

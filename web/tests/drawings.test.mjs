@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import * as h from './harness.mjs';
 
@@ -23,14 +23,7 @@ const STRAIN_TENSOR = [[f32(0.001), HALF[0], HALF[1]], [HALF[0], f32(0.002), HAL
 const FROM_FILES = ['S', 'S', 'S', 'S', ''];
 const DEG = Math.PI / 180;
 
-let browser;
-before(async () => {
-  h.checkSetting();
-  browser = await h.launch();
-});
-after(async () => {
-  await browser?.close();
-});
+const browser = h.sharedBrowser();
 
 // ---- The report as printed.
 
@@ -140,7 +133,7 @@ async function pageData(page) {
                                     tr.querySelector('td').textContent]),
       angleTable: cells('principal-angles'),
       forceTable: cells('force-table'),
-      frames: window.viraxialDrawings.frames,
+      frames: window.viraxial.drawings.frames,
       quarter: document.getElementById('quarter-turn').textContent,
       title: document.getElementById('drawings-title').textContent,
     };
@@ -174,7 +167,7 @@ test('the stress run: the drawn axes are the report\'s DCM, the principal values
   await h.load(session);
   await h.typeLines(page, STRESS.slice(0, -1));
   await page.waitForSelector('#drawings:not([hidden])');
-  assert.equal(await page.evaluate(() => window.viraxialStatus), null, 'the run waits at the pause');
+  assert.equal(await page.evaluate(() => window.viraxial.status), null, 'the run waits at the pause');
   assert.match(await page.locator('#status').textContent(), /Pulse Intro en la consola/);
   assert.ok(await page.locator('#principal-run').isDisabled(), 'no new run before this one ends');
   await h.typeLines(page, ['']);
@@ -305,7 +298,7 @@ test('"Ejecutar con estos ángulos": Angles.txt holds the angles to the principa
 
   const before = await h.waits(page);
   await page.click('#principal-run');
-  await page.waitForFunction((n) => window.viraxialWaits > n && window.viraxialWaiting, before,
+  await page.waitForFunction((n) => window.viraxial.waits > n && window.viraxial.waiting, before,
                              { timeout: h.DEADLINE });
   assert.match(await page.locator('#status').textContent(),
                /Se guardaron en Angles\.txt .* Responda S a «LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO\?»/);
@@ -392,7 +385,7 @@ test('a strain tensor on a phone: principal strains of the tensorial shears, gam
     const count = await h.waits(page);
     await input.fill(line);
     await input.press('Enter');
-    await page.waitForFunction((n) => window.viraxialStatus !== null || window.viraxialWaits > n,
+    await page.waitForFunction((n) => window.viraxial.status !== null || window.viraxial.waits > n,
                                count, { timeout: h.DEADLINE });
   }
   assert.equal(await h.waitForEnd(page), 0);

@@ -7,7 +7,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { spawnSync } from 'node:child_process';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import * as h from './harness.mjs';
 
@@ -15,14 +15,7 @@ const STRESS = ['N', '30', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4', 'S', 
 // The stress run up to the pause (its report complete, Enter not yet pressed).
 const STRESS_TO_PAUSE = STRESS.slice(0, -1);
 
-let browser;
-before(async () => {
-  h.checkSetting();
-  browser = await h.launch();
-});
-after(async () => {
-  await browser?.close();
-});
+const browser = h.sharedBrowser();
 
 test('one interface: layouts by name from the module, the report told by the host, the ' +
      'drawings in the root they are given', async () => {
@@ -30,7 +23,7 @@ test('one interface: layouts by name from the module, the report told by the hos
   const { page } = session;
   await h.load(session);
   // The layouts of web/abi.h, as its comments give them.
-  const layout = await page.evaluate(() => window.viraxialLayout);
+  const layout = await page.evaluate(() => window.viraxial.layout);
   assert.deepEqual(layout.lastRun, { angles: 0, force: 3, tensor: 6, size: 15 });
   assert.equal(layout.principal.size, 39);
   assert.equal(layout.principal.circles, 17);
@@ -39,11 +32,11 @@ test('one interface: layouts by name from the module, the report told by the hos
   assert.deepEqual(layout.frames, { frame: 9, dcm: 36, size: 45 });
   assert.deepEqual(layout.force, { old: 0, new: 3, magnitude: 6, size: 7 });
 
-  assert.equal(await page.evaluate(() => window.viraxialReports), 0);
+  assert.equal(await page.evaluate(() => window.viraxial.reports), 0);
   await h.typeLines(page, STRESS_TO_PAUSE);
   // At the pause: the host said once that the report is complete, and the
   // drawings are there.
-  assert.equal(await page.evaluate(() => window.viraxialReports), 1);
+  assert.equal(await page.evaluate(() => window.viraxial.reports), 1);
   assert.equal(await page.locator('#drawings').isHidden(), false);
 
   // A second panel in a root of its own draws there, and only there.
@@ -53,9 +46,9 @@ test('one interface: layouts by name from the module, the report told by the hos
     copy.querySelector('#axes-view').removeAttribute('data-dcm');
     copy.hidden = true;
     document.body.appendChild(copy);
-    const panel = window.ViraxialDrawings.create(copy, null);
+    const panel = window.viraxial.panels.drawings.create(copy, null);
     const before = original.querySelector('#axes-view').dataset.dcm;
-    const shown = panel.reportComplete(window.viraxialModule);
+    const shown = panel.reportComplete(window.viraxial.module);
     const result = { shown, hidden: copy.hidden, copied: copy.querySelector('#axes-view').dataset.dcm,
                      original: original.querySelector('#axes-view').dataset.dcm, before };
     panel.dispose();
@@ -70,7 +63,7 @@ test('one interface: layouts by name from the module, the report told by the hos
 
   await h.typeLines(page, ['']);
   assert.equal(await h.waitForEnd(page), 0);
-  assert.equal(await page.evaluate(() => window.viraxialReports), 1);
+  assert.equal(await page.evaluate(() => window.viraxial.reports), 1);
   assert.deepEqual(session.problems, []);
   await session.context.close();
 });
@@ -114,7 +107,7 @@ test('keyboard: Tab and Shift+Tab move the focus out of the terminal and back, n
   const before = await h.waits(page);
   await page.keyboard.type('.5');
   await page.keyboard.press('Enter');
-  await page.waitForFunction((n) => window.viraxialWaits > n && window.viraxialWaiting, before);
+  await page.waitForFunction((n) => window.viraxial.waits > n && window.viraxial.waiting, before);
   await h.typeLines(page, lines.slice(2));
   assert.equal(await h.waitForEnd(page), 0);
   const run = await h.written(page);
@@ -144,15 +137,15 @@ test('copy: Ctrl+C with a selection copies it and the run goes on; without one i
   await page.mouse.down();
   await page.mouse.move(box.x + box.width * 0.3, box.y, { steps: 5 });
   await page.mouse.up();
-  const selected = await page.evaluate(() => window.viraxialTerminal.getSelection());
+  const selected = await page.evaluate(() => window.viraxial.terminal.getSelection());
   assert.match(selected, /TRABAJO TERMINADO/);
 
   await page.keyboard.press('Control+c');
   await page.waitForFunction(() => document.getElementById('status').textContent === 'Se copió la selección.');
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), selected);
-  assert.equal(await page.evaluate(() => window.viraxialTerminal.hasSelection()), false,
+  assert.equal(await page.evaluate(() => window.viraxial.terminal.hasSelection()), false,
                'the selection is cleared');
-  assert.equal(await page.evaluate(() => window.viraxialStatus), null, 'the run goes on');
+  assert.equal(await page.evaluate(() => window.viraxial.status), null, 'the run goes on');
   assert.equal((await h.written(page)).err.length, 0, 'no report 200');
 
   // The whole report, as answer.txt holds it.
@@ -162,7 +155,7 @@ test('copy: Ctrl+C with a selection copies it and the run goes on; without one i
 
   // Without a selection: the control-C event, as at a console.
   await page.locator('#terminal').click();
-  await page.evaluate(() => window.viraxialTerminal.clearSelection());
+  await page.evaluate(() => window.viraxial.terminal.clearSelection());
   await page.keyboard.press('Control+c');
   assert.equal(await h.waitForEnd(page), 0);
   const run = await h.written(page);
@@ -179,7 +172,7 @@ async function answerOnPhone(page, lines) {
     await page.fill('#phone-input', line);
     await page.click('#phone-line button[type=submit]');
     await page.waitForFunction(
-        (n) => window.viraxialStatus !== null || (window.viraxialWaits > n && window.viraxialWaiting),
+        (n) => window.viraxial.status !== null || (window.viraxial.waits > n && window.viraxial.waiting),
         before);
   }
 }
@@ -214,7 +207,7 @@ async function legibility(page) {
         .filter((w) => w.querySelector('table') && visible(w))
         .filter((w) => w.querySelector('table').getBoundingClientRect().width > w.clientWidth + 0.5)
         .map((w) => w.id);
-    return { small, font: window.viraxialTerminal.options.fontSize, ratio: devicePixelRatio,
+    return { small, font: window.viraxial.terminal.options.fontSize, ratio: devicePixelRatio,
              pageWider: document.documentElement.scrollWidth > innerWidth,
              terminalWider: terminal.getBoundingClientRect().right > innerWidth + 0.5,
              reach, tables };
@@ -280,7 +273,7 @@ test('a failure explained: the status line gives the guide\'s words for the repo
     { name: 'a read-only Angles.txt', lines: ['N', '30', '45', '60', 'S'], number: '47',
       unit: 'unidad 10: Angles.txt',
       before: async (page) => page.evaluate(async () => {
-        const FS = window.viraxialModule.FS;
+        const FS = window.viraxial.module.FS;
         FS.writeFile('/viraxial/Angles.txt', '1 2 3\r\n');
         FS.chmod('/viraxial/Angles.txt', 0o444);
         await new Promise((resolve) => FS.syncfs(false, resolve));
@@ -373,7 +366,7 @@ test('uploads say the truth: the program\'s own reader tells what a file gives, 
     }
     await page.click('#run-again');
     await h.waitForRow(page, ' LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO? (S/N)');
-    await page.waitForFunction(() => window.viraxialWaiting);
+    await page.waitForFunction(() => window.viraxial.waiting);
   }
   assert.deepEqual(session.problems, []);
   await session.context.close();
@@ -460,7 +453,7 @@ test('"Ejecutar con estos ángulos" brings the new run into view with the focus;
   assert.equal(await page.locator('#principal-run-why').textContent(), '');
   await page.locator('#principal-run').scrollIntoViewIfNeeded();
   await page.click('#principal-run');
-  await page.waitForFunction(() => window.viraxialStatus === null && window.viraxialWaiting);
+  await page.waitForFunction(() => window.viraxial.status === null && window.viraxial.waiting);
   const view = await page.evaluate(() => {
     const box = document.getElementById('terminal').getBoundingClientRect();
     return { top: box.top, bottom: box.bottom, height: innerHeight,
@@ -578,7 +571,6 @@ test('print: the whole run from its first line to its end, then the drawings and
   const printed = await page.evaluate(() => ({
     text: document.querySelector('#print-run pre').textContent,
     date: document.querySelector('#print-run .print-date').textContent,
-    shown: (sel) => null,
     visible: Object.fromEntries(['#print-run', '#terminal', '#drawings', '#mohr', '#copy-report',
                                  '#files', '#principal-run', '#step-next'].map((sel) => {
       const node = document.querySelector(sel);
@@ -716,3 +708,20 @@ test('screenshots: a laptop, a large screen, a phone, 200% zoom, at the pause of
     await session.context.close();
   }
 });
+
+test('the panels are let go when the page is hidden for good, not when the browser keeps it',
+     async () => {
+       const session = await h.openPage(browser);
+       const { page } = session;
+       await h.load(session);
+       await page.waitForFunction(() => window.viraxial.explorerPanel?.state.api);
+       const hide = (persisted) => page.evaluate((p) => {
+         window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: p }));
+         return { fields: document.querySelectorAll('#explorer [data-field]').length,
+                  panel: window.viraxial.explorerPanel !== null };
+       }, persisted);
+       assert.deepEqual(await hide(true), { fields: 12, panel: true }, 'kept for the way back');
+       assert.deepEqual(await hide(false), { fields: 0, panel: false }, 'let go');
+       assert.deepEqual(session.problems, []);
+       await session.context.close();
+     });

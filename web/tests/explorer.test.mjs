@@ -7,26 +7,19 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import * as h from './harness.mjs';
 
 const CASES = Number(process.env.VIRAXIAL_EXPLORER_CASES || 1200);
 
-let browser;
-before(async () => {
-  h.checkSetting();
-  browser = await h.launch();
-});
-after(async () => {
-  await browser?.close();
-});
+const browser = h.sharedBrowser();
 
 async function openExplorer(hash = '', options = {}) {
   const session = await h.openPage(browser, options);
   await session.page.goto(h.pageUrl + hash);
   await h.waitForWait(session.page, 1);
-  await session.page.waitForFunction(() => window.viraxialExplorerPanel && window.viraxialExplorerPanel.state.api);
+  await session.page.waitForFunction(() => window.viraxial.explorerPanel && window.viraxial.explorerPanel.state.api);
   return session;
 }
 
@@ -171,11 +164,11 @@ test('every printed field of the explorer is the native report\'s, byte for byte
   const { page } = session;
   const started = Date.now();
   const mine = await page.evaluate((list) => {
-    const panel = window.viraxialExplorerPanel;
+    const panel = window.viraxial.explorerPanel;
     const times = [];
     const texts = list.map((c) => {
       const t = panel.setCase(c.itype, c.angles, c.parts);
-      times.push(window.viraxialExplorer.ms);
+      times.push(window.viraxial.explorer.ms);
       return t;
     });
     return { texts, times, layout: panel.state.api.L.texts };
@@ -247,14 +240,14 @@ test('a slider moved: the next frame shows the new digits; the time of the updat
 test('a case round-trips through the link exactly, and opening it offers to run it', async () => {
   const session = await openExplorer();
   const { page } = session;
-  const texts = await page.evaluate(() => window.viraxialExplorerPanel.setCase(
+  const texts = await page.evaluate(() => window.viraxial.explorerPanel.setCase(
       3, ['33.333333', '-90', '1e-3'], ['0.1', '-2.5e-7', '1234567', '0.3', '7e-8', '-0.0004']));
   await page.click('#explorer [data-action=link]');
   const url = await page.inputValue('#explorer [data-role=link-text]');
   assert.match(url, /#caso=3;/);
   const other = await openExplorer(url.slice(url.indexOf('#')));
   const opened = await other.page.evaluate(() => ({
-    texts: window.viraxialExplorer.texts,
+    texts: window.viraxial.explorer.texts,
     offer: document.querySelector('#explorer [data-role=link-offer]').textContent,
     kind: document.querySelector('#explorer input[name=x-kind]:checked').value,
   }));
@@ -277,11 +270,11 @@ test('a malformed link gives a Spanish message and an empty explorer', async () 
     await session.page.goto(h.pageUrl + link);
     await session.page.reload();
     await h.waitForWait(session.page, 1);
-    await session.page.waitForFunction(() => window.viraxialExplorerPanel && window.viraxialExplorerPanel.state.api);
+    await session.page.waitForFunction(() => window.viraxial.explorerPanel && window.viraxial.explorerPanel.state.api);
     const seen = await session.page.evaluate(() => ({
       offer: document.querySelector('#explorer [data-role=link-offer]').textContent,
       fields: Array.from(document.querySelectorAll('#explorer [data-field]'), (i) => i.value),
-      printed: window.viraxialExplorer.texts,
+      printed: window.viraxial.explorer.texts,
     }));
     assert.match(seen.offer, /No se pudo abrir el caso del enlace/, link);
     assert.deepEqual(seen.fields.filter(Boolean), [], link);
@@ -297,10 +290,10 @@ test('"Ejecutar en la consola" writes both files exactly and the run reads them:
   const session = await openExplorer();
   const { page } = session;
   const c = { itype: 3, angles: ['390', '-90', '0.1'], parts: ['0.1', '1e-7', '33.333333', '0.3', '-0.7', '1e-45'] };
-  await page.evaluate((x) => window.viraxialExplorerPanel.setCase(x.itype, x.angles, x.parts), c);
+  await page.evaluate((x) => window.viraxial.explorerPanel.setCase(x.itype, x.angles, x.parts), c);
   await page.click('#explorer [data-action=run]');
-  await page.waitForFunction(() => window.viraxialOutput.length > 0 &&
-      String.fromCharCode(...window.viraxialOutput).includes('TERCER INVARIANTE'));
+  await page.waitForFunction(() => window.viraxial.output.length > 0 &&
+      String.fromCharCode(...window.viraxial.output).includes('TERCER INVARIANTE'));
   // The terminal in view, with the focus.
   const seen = await page.evaluate(() => {
     const top = document.getElementById('terminal').getBoundingClientRect().top;
@@ -313,12 +306,12 @@ test('"Ejecutar en la consola" writes both files exactly and the run reads them:
   const expected = await nativeAnswer(c);
   assert.equal(h.explain(answer, expected), 'identical');
   // At the pause, again: the run ends and another reads the files.
-  await page.evaluate(() => window.viraxialExplorerPanel.setCase(1, ['30', '0', '0'], ['10', '0', '0']));
+  await page.evaluate(() => window.viraxial.explorerPanel.setCase(1, ['30', '0', '0'], ['10', '0', '0']));
   await page.click('#explorer [data-action=run]');
-  await page.waitForFunction(() => String.fromCharCode(...window.viraxialOutput).includes('MODULO DE ESTE VECTOR'));
+  await page.waitForFunction(() => String.fromCharCode(...window.viraxial.output).includes('MODULO DE ESTE VECTOR'));
   const tensor = await h.download(page, 'Tensor.txt');
   assert.match(tensor.toString('latin1'), /^ {11}1\r\n/);
-  const out = Buffer.from(await page.evaluate(() => window.viraxialOutput)).toString('latin1');
+  const out = Buffer.from(await page.evaluate(() => window.viraxial.output)).toString('latin1');
   assert.match(out, /Fx" = 0\.866025E\+01/);
   assert.deepEqual(session.problems, []);
   await session.context.close();
@@ -328,12 +321,12 @@ test('"Ejecutar en la consola" leaves a run part-way through its dialogue alone,
   const session = await openExplorer();
   const { page } = session;
   await h.typeLines(page, ['N', '12']);
-  const before = await page.evaluate(() => window.viraxialOutput.length);
+  const before = await page.evaluate(() => window.viraxial.output.length);
   await page.click('#explorer [data-action=run]');
   await page.waitForFunction(() => /ejecución a medias/.test(
       document.querySelector('#explorer [data-role=message]').textContent));
-  assert.equal(await page.evaluate(() => window.viraxialWaiting), true);
-  assert.equal(await page.evaluate(() => window.viraxialOutput.length), before, 'nothing typed into the run');
+  assert.equal(await page.evaluate(() => window.viraxial.waiting), true);
+  assert.equal(await page.evaluate(() => window.viraxial.output.length), before, 'nothing typed into the run');
   await session.context.close();
 });
 
@@ -342,7 +335,7 @@ test('"Ejecutar en la consola" leaves a run part-way through its dialogue alone,
 test('"¿Dónde me equivoqué?" names a transposed matrix and marks a right one right', async () => {
   const session = await openExplorer();
   const { page } = session;
-  await page.evaluate(() => window.viraxialExplorerPanel.setCase(2, ['30', '0', '0'], ['10', '20', '30', '2', '3', '4']));
+  await page.evaluate(() => window.viraxial.explorerPanel.setCase(2, ['30', '0', '0'], ['10', '20', '30', '2', '3', '4']));
   await page.selectOption('#explorer [data-role=check-step]', '0');
   const c = Math.cos(30 * Math.PI / 180).toFixed(4);
   const fill = async (values) => {
@@ -371,7 +364,7 @@ test('the cube, the traction and the yield measures of closed-form states', asyn
   const session = await openExplorer();
   const { page } = session;
   // Pure shear tau xy = 50 turned 45 degrees about z: sigma x''' = 50, sigma y''' = -50, no shear.
-  await page.evaluate(() => window.viraxialExplorerPanel.setCase(2, ['45', '0', '0'], ['0', '0', '0', '50', '0', '0']));
+  await page.evaluate(() => window.viraxial.explorerPanel.setCase(2, ['45', '0', '0'], ['0', '0', '0', '50', '0', '0']));
   const arrows = (which) => page.evaluate((w) => Object.fromEntries(Array.from(
       document.querySelectorAll(`#explorer [data-draw=${w}] [data-arrow]`),
       (t) => [t.dataset.arrow, Number(t.dataset.value)])), which);
@@ -395,7 +388,7 @@ test('the cube, the traction and the yield measures of closed-form states', asyn
 
   // Uniaxial 100: on the plane at 45 degrees, sigma n = 50 and |tau| = 50; Tresca and
   // von Mises 100, safety factors 2.5 with a yield stress of 250.
-  await page.evaluate(() => window.viraxialExplorerPanel.setCase(2, ['0', '0', '0'], ['100', '0', '0', '0', '0', '0']));
+  await page.evaluate(() => window.viraxial.explorerPanel.setCase(2, ['0', '0', '0'], ['100', '0', '0', '0', '0', '0']));
   for (const [i, v] of [['0', '1'], ['1', '1'], ['2', '0']]) await page.fill(`#explorer [data-normal="${i}"]`, v);
   await page.fill('#explorer [data-role=yield]', '250');
   const shown = await page.evaluate(() => ({
@@ -450,21 +443,21 @@ test('the explorer takes the case of a run at its report, and after a reload fro
   const fields = () => page.evaluate(() => ({
     kind: document.querySelector('#explorer input[name=x-kind]:checked').value,
     values: Array.from(document.querySelectorAll('#explorer [data-field^=a], #explorer [data-field^=c]'), (i) => i.value),
-    texts: window.viraxialExplorer.texts,
+    texts: window.viraxial.explorer.texts,
   }));
   const seen = await fields();
   assert.equal(seen.kind, '3');
   assert.deepEqual(seen.values, ['30', '45', '60', '0.001', '0.002', '0.003', '0.004', '0.005', '0.006']);
   // Every field the run's report printed, as the explorer prints it.
-  const report = reportFields(Buffer.from(await page.evaluate(() => window.viraxialOutput)), 3);
-  const layout = await page.evaluate(() => window.viraxialExplorerPanel.state.api.L.texts);
+  const report = reportFields(Buffer.from(await page.evaluate(() => window.viraxial.output)), 3);
+  const layout = await page.evaluate(() => window.viraxial.explorerPanel.state.api.L.texts);
   for (const [name, values] of Object.entries(report)) {
     values.forEach((v, i) => assert.equal(seen.texts[layout[name] + i], v, `${name}[${i}]`));
   }
   await h.typeLines(page, ['']);
   await h.waitForEnd(page);
   await h.load(session, true);
-  await page.waitForFunction(() => window.viraxialExplorer && window.viraxialExplorer.texts);
+  await page.waitForFunction(() => window.viraxial.explorer && window.viraxial.explorer.texts);
   const again = await fields();
   assert.deepEqual(again, seen);
   assert.deepEqual(session.problems, []);
@@ -501,9 +494,9 @@ test('huge, not-a-number and overlong fields give messages, never an error', asy
   const { page } = session;
   const consoleErrors = [];
   page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
-  const huge = await page.evaluate(() => window.viraxialExplorerPanel.setCase(
+  const huge = await page.evaluate(() => window.viraxial.explorerPanel.setCase(
       2, ['30', '45', '60'], ['3e38', '3e38', '3e38', '3e38', '3e38', '3e38']));
-  const layout = await page.evaluate(() => window.viraxialExplorerPanel.state.api.L.texts);
+  const layout = await page.evaluate(() => window.viraxial.explorerPanel.state.api.L.texts);
   assert.match(huge[layout.tinv + 2], /Infinity|NaN/);
   for (const text of ['nan', 'inf', '1'.repeat(5000), '\u0000', '1e39', '٣']) {
     await page.fill('#explorer [data-field=c0]', text);
@@ -523,5 +516,33 @@ test('huge, not-a-number and overlong fields give messages, never an error', asy
   assert.match(await page.textContent('#explorer [data-role=check-out]'), /mal/);
   assert.deepEqual(session.problems, []);
   assert.deepEqual(consoleErrors, [], 'no error in the console (no NaN in a drawing)');
+  await session.context.close();
+});
+
+test('the slips and the orders of the product are the module\'s, each slip with its words', async () => {
+  const session = await openExplorer();
+  const { page } = session;
+  const seen = await page.evaluate(async () => {
+    const { slipWords } = await import('./card_check.js');
+    const L = window.viraxial.explorerPanel.state.api.L;
+    return {
+      slips: L.slips, orders: L.orders,
+      words: Object.fromEntries(Object.entries(L.slips).map(([name, bit]) => [name, slipWords(L, bit, 0)])),
+      otherOrder: slipWords(L, L.slips.otherOrder, (1 << L.orders['R2 R3 R1']) | (1 << L.orders['R2 R1 R3'])),
+      two: slipWords(L, L.slips.transposed | L.slips.degreesAsRadians, 0),
+    };
+  });
+  assert.deepEqual(Object.keys(seen.slips), ['transposed', 'oppositeSense', 'fixedAxes', 'otherOrder',
+    'degreesAsRadians', 'forgotTranspose', 'engineeringInTensor', 'engineeringOut', 'secondInvariantSign']);
+  assert.deepEqual(Object.values(seen.slips), [1, 2, 4, 8, 16, 32, 64, 128, 256], 'one bit each');
+  assert.deepEqual(Object.keys(seen.orders), ['R2 R3 R1', 'R3 R1 R2', 'R1 R3 R2', 'R2 R1 R3']);
+  for (const [name, words] of Object.entries(seen.words)) {
+    assert.equal(words.length, 1, name);
+    assert.notEqual(words[0], name, `${name} has its words`);
+  }
+  assert.deepEqual(seen.otherOrder,
+                   ['las matrices multiplicadas en otro orden (R2·R3·R1, R2·R1·R3 en lugar de R3·R2·R1)']);
+  assert.deepEqual(seen.two, ['la matriz traspuesta (filas por columnas)', 'los grados tomados como radianes']);
+  assert.deepEqual(session.problems, []);
   await session.context.close();
 });

@@ -7,8 +7,12 @@
 //   VIRAXIAL_SCREENSHOTS  where screenshots go (created when missing)
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
+
 import { chromium } from 'playwright-core';
 
 export const pageUrl = process.env.VIRAXIAL_PAGE_URL;
@@ -45,6 +49,52 @@ export async function launch(extra = []) {
   });
 }
 
+// The one browser of a test file: launched before its tests (with the flags
+// `flags` gives, once the setting is checked) and closed after them. What
+// is returned stands for the browser.
+export function sharedBrowser(flags = async () => []) {
+  let real = null;
+  before(async () => {
+    checkSetting();
+    real = await launch(await flags());
+  });
+  after(async () => {
+    await real?.close();
+  });
+  return new Proxy({}, {
+    get(_, key) {
+      if (!real) throw new Error('the browser is not launched yet');
+      const value = real[key];
+      return typeof value === 'function' ? value.bind(real) : value;
+    },
+  });
+}
+
+// A free TCP port on the loopback address (for Chromium's debugging port,
+// which Lighthouse drives).
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// axe-core's script, added to a page to measure it.
+export const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+// The violations axe-core finds on the page, as "rule: targets" lines.
+export async function axe(page) {
+  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ path: AXE });
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+}
+
 // A page of its own (its own storage), with every request it makes recorded.
 export async function openPage(browser, options = {}) {
   const context = await browser.newContext({
@@ -67,7 +117,7 @@ export async function load(session, reload = false) {
   if (reload) await page.reload(); else await page.goto(pageUrl);
   await waitForWait(page, 1);
   const elapsed = Date.now() - started;
-  const inPage = await page.evaluate(() => window.viraxialFirstWait);
+  const inPage = await page.evaluate(() => window.viraxial.firstWait);
   const loaded = requests.splice(0);
   for (const url of loaded) {
     if (!url.startsWith(pageUrl) && !/^(data|blob):/.test(url)) {
@@ -84,12 +134,12 @@ export function networkSinceLoad(session) {
 
 // Waits until the program has begun its nth read of the keyboard and waits.
 export async function waitForWait(page, n) {
-  await page.waitForFunction((count) => window.viraxialWaits >= count && window.viraxialWaiting,
+  await page.waitForFunction((count) => window.viraxial.waits >= count && window.viraxial.waiting,
                              n, { timeout: DEADLINE });
 }
 
 export async function waits(page) {
-  return page.evaluate(() => window.viraxialWaits);
+  return page.evaluate(() => window.viraxial.waits);
 }
 
 // Types each line key by key and presses Enter, waiting after each line for
@@ -101,19 +151,19 @@ export async function typeLines(page, lines) {
     await page.keyboard.type(line);
     await page.keyboard.press('Enter');
     await page.waitForFunction(
-        (count) => window.viraxialStatus !== null || (window.viraxialWaits > count &&
-                                                      window.viraxialWaiting),
+        (count) => window.viraxial.status !== null || (window.viraxial.waits > count &&
+                                                      window.viraxial.waiting),
         before, { timeout: DEADLINE });
   }
 }
 
 export async function waitForEnd(page) {
-  await page.waitForFunction(() => window.viraxialStatus !== null, null, { timeout: DEADLINE });
-  return page.evaluate(() => window.viraxialStatus);
+  await page.waitForFunction(() => window.viraxial.status !== null, null, { timeout: DEADLINE });
+  return page.evaluate(() => window.viraxial.status);
 }
 
 export async function written(page) {
-  const [out, err] = await page.evaluate(() => [window.viraxialOutput, window.viraxialErrors]);
+  const [out, err] = await page.evaluate(() => [window.viraxial.output, window.viraxial.errors]);
   return { out: Buffer.from(out), err: Buffer.from(err) };
 }
 
@@ -273,4 +323,25 @@ export function explain(actual, expected) {
   const show = (b) => JSON.stringify(b.subarray(Math.max(0, at - 40), at + 40).toString('latin1'));
   return `${actual.length} bytes against ${expected.length}; first difference at byte ${at}:\n` +
          `  page:   ${show(actual)}\n  native: ${show(expected)}`;
+}
+
+// ---- A page folder of a test's own, served on a loopback port of its own.
+
+// Serves `dir` (web/tests/serve.mjs) and resolves to { url, stop }.
+export function servePage(dir) {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [path.join(import.meta.dirname, 'serve.mjs'), dir],
+                         { stdio: ['ignore', 'pipe', 'pipe'] });
+    let said = '';
+    const timer = setTimeout(() => { server.kill(); reject(new Error('the server did not start')); },
+                             DEADLINE);
+    server.on('error', reject);
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const port = / port (\d+)/.exec(said);
+      if (!port) return;
+      clearTimeout(timer);
+      resolve({ url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill() });
+    });
+  });
 }

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import * as h from './harness.mjs';
 
@@ -22,14 +22,7 @@ const QUESTION = ' LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO? (S/N)';
 const BANNER_7 = " A OTRO SISTEMA CARTESIANO: x'''-y'''-z''' DEFINIDO POR TRES GIROS CONSECUTIVOS " +
                  '(VER PROBLEMA 2 PARA CASA EN EL CAPITULO 2)';
 
-let browser;
-before(async () => {
-  h.checkSetting();
-  browser = await h.launch();
-});
-after(async () => {
-  await browser?.close();
-});
+const browser = h.sharedBrowser();
 
 function sameBytes(actual, expected, what) {
   assert.ok(actual.equals(expected), `${what}: ${h.explain(actual, expected)}`);
@@ -252,7 +245,7 @@ test('a phone: the input line under the terminal runs the dialogue', async () =>
     await input.fill(line);
     await input.press('Enter');
     await page.waitForFunction(
-        (count) => window.viraxialStatus !== null || window.viraxialWaits > count, before,
+        (count) => window.viraxial.status !== null || window.viraxial.waits > count, before,
         { timeout: h.DEADLINE });
   }
   assert.equal(await h.waitForEnd(page), 0);

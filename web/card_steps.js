@@ -1,0 +1,63 @@
+// The card "Paso a paso": R1, R2, R3 and their products, and the quantity
+// after each rotation (aids, in double precision with the program's sine and
+// cosine), beside what the program prints (the DCM and the last step).
+import { rows } from './explorer_draw.js';
+import { aid } from './numbers.js';
+
+/** @typedef {import('./explorer_numbers.js').CaseNumbers} CaseNumbers */
+
+/** @param {number[][]} m @returns {string} a matrix of aids in columns of 10 */
+const m3 = (m) => m.map((r) => r.map((x) => aid(x).padStart(10)).join('')).join('\n');
+const AFTER = ['después de TETA', 'después de BETA', 'después de PSI'];
+const NAMES = ['R1 (TETA alrededor de z)', "R2 (BETA alrededor de x')", "R3 (PSI alrededor de y'')"];
+
+/**
+ * The blocks: title, body, and who computes it.
+ * @param {string[]} t
+ * @param {Record<string, number>} T
+ * @param {CaseNumbers} d
+ * @param {'force' | 'stress' | 'strain'} kind
+ * @returns {[string, string, string][]}
+ */
+function blocksOf(t, T, d, kind) {
+  const L = d.L;
+  /** @type {[string, string, string][]} */
+  const blocks = [];
+  ['r1', 'r2', 'r3'].forEach((key, i) => blocks.push([NAMES[i], m3(rows(d.n, L[key])), 'ayuda']));
+  blocks.push(['R2·R1 (ejes x″-y″-z″)', m3(rows(d.n, L.r21)), 'ayuda']);
+  blocks.push(['R3·R2·R1', m3(rows(d.n, L.product)), 'ayuda']);
+  /** @param {number} at */
+  const printed = (at) => [0, 3, 6].map((k) => [0, 1, 2].map((j) => t[at + k + j]).join('  ')).join('\n');
+  blocks.push(['Cosenos directores (DCM)', printed(T.dcm), 'programa']);
+  for (let k = 0; k < 3; ++k) {
+    if (kind === 'force') {
+      const f = d.n.slice(L.stepForce + 3 * k, L.stepForce + 3 * k + 3);
+      blocks.push(['F ' + AFTER[k], f.map((x) => aid(x).padStart(10)).join(''), 'ayuda']);
+    } else {
+      blocks.push([(kind === 'strain' ? 'ε ' : 'σ ') + AFTER[k] + (kind === 'strain' ? ' (γ/2)' : ''),
+                   m3(rows(d.n, L.stepTensor + 9 * k)), 'ayuda']);
+    }
+  }
+  if (kind === 'force') {
+    blocks.push(["F en x'''-y'''-z'''", [0, 1, 2].map((i) => t[T.fvecn + i]).join(' '), 'programa']);
+  } else {
+    blocks.push([kind === 'strain' ? "El tensor en x'''-y'''-z''' (γ/2)" : "El tensor en x'''-y'''-z'''",
+                 printed(T.tensn), 'programa']);
+  }
+  return blocks;
+}
+
+/**
+ * Fills the card.
+ * @param {HTMLElement} box the card's [data-role=steps]
+ * @param {string[]} t
+ * @param {Record<string, number>} T
+ * @param {CaseNumbers} d
+ * @param {'force' | 'stress' | 'strain'} kind
+ */
+export function showSteps(box, t, T, d, kind) {
+  const blocks = blocksOf(t, T, d, kind);
+  box.innerHTML = blocks.map(([title, , who]) =>
+    `<figure class="x-step x-step-${who === 'ayuda' ? 'aid' : 'program'}" data-step="${title}"><figcaption>${title} <span class="x-${who === 'ayuda' ? 'aid' : 'program'}-tag">${who === 'ayuda' ? 'ayuda' : 'lo imprime el programa'}</span></figcaption><pre></pre></figure>`).join('');
+  box.querySelectorAll('pre').forEach((pre, i) => { pre.textContent = blocks[i][1]; });
+}
