@@ -4,7 +4,7 @@
 // reports, bad input, the printed sheets with their QR codes read back, the time to
 // check a class of 200 reports, screenshots.
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -81,39 +81,6 @@ function dialogue(row) {
   return lines.concat(['S', '']);
 }
 
-function nativeAnswer(lines) {
-  return new Promise((resolve, reject) => {
-    const dir = h.tempDir();
-    const child = spawn(h.native, [], { cwd: dir, stdio: ['pipe', 'ignore', 'pipe'] });
-    const timer = setTimeout(() => child.kill('SIGKILL'), h.DEADLINE);
-    child.on('error', reject);
-    child.on('close', (code) => {
-      clearTimeout(timer);
-      try {
-        if (code !== 0) throw new Error(`the native program ended with ${code} for ${lines.join('|')}`);
-        resolve(fs.readFileSync(path.join(dir, 'answer.txt')));
-      } catch (error) {
-        reject(error);
-      } finally {
-        fs.rmSync(dir, { recursive: true, force: true });
-      }
-    });
-    child.stdin.end(lines.map((l) => l + '\n').join(''));
-  });
-}
-
-async function pool(items, jobs, work) {
-  const results = new Array(items.length);
-  let next = 0;
-  await Promise.all(Array.from({ length: jobs }, async () => {
-    while (next < items.length) {
-      const i = next++;
-      results[i] = await work(items[i]);
-    }
-  }));
-  return results;
-}
-
 // The printed fields of a native answer.txt, by the report's line tables: the angles
 // (fixed 5.1), the direction cosines and every matrix row (exponent 12.6), the axis
 // angles, the force lines, the invariants.
@@ -133,7 +100,7 @@ function nativeFields(bytes) {
   };
 }
 
-export { dialogue, nativeAnswer, pool, readCsv, generate, openKit, downloadOf, ROSTER, nativeFields };
+export { dialogue, readCsv, generate, openKit, downloadOf, ROSTER, nativeFields };
 
 // ---- 1 and 2: the class set and its spreadsheet.
 
@@ -233,7 +200,7 @@ test('the key: every printed field of every case is the native report\'s for the
   const pairs = (p) => ['11', '12', '13', '21', '22', '23', '31', '32', '33'].map((ij) => p + ij);
   assert.deepEqual(header, ['nombre', 'tipo', 'TETA', 'BETA', 'PSI', ...pairs('cos'), ...pairs('ang'),
                             'Fx"', 'Fy"', 'Fz"', 'modulo', ...pairs('T'), ...pairs('G'), 'I1', 'I2', 'I3']);
-  const natives = await pool(cases, 6, (c) => nativeAnswer(dialogue(c)));
+  const natives = await h.pool(cases, 6, (c) => h.nativeAnswer(dialogue(c)));
   const types = new Set();
   rows.slice(1).forEach((row, k) => {
     const f = nativeFields(natives[k]);
@@ -300,18 +267,18 @@ test('a Moodle zip: right, wrong-data, hand-edited and missing reports, each jud
   await generate(page, { roster: names.join('\n'), seed: 'entregas', quantity: '3' });
   const rows = readCsv((await downloadOf(page, '#download-class')).bytes).slice(1);
   const byName = Object.fromEntries(rows.map((r) => [r[0], r]));
-  const right = (n) => nativeAnswer(dialogue(byName[n]));
+  const right = (n) => h.nativeAnswer(dialogue(byName[n]));
   const files = {
     [folder('Ana Pérez García', 101)]: await right('Ana Pérez García'),
     // the older folder form ends in "_"; the flat form has no folders
     ['Luis Gómez_102_assignsubmission_file_/answer.txt']: await right('Luis Gómez'),
     ['María José Núñez_103_assignsubmission_file_answer.txt']: await right('María José Núñez'),
-    [folder('Pedro Sánchez', 104)]: await nativeAnswer(slipped(byName['Pedro Sánchez'], 'teta')),
+    [folder('Pedro Sánchez', 104)]: await h.nativeAnswer(slipped(byName['Pedro Sánchez'], 'teta')),
     [folder('Lucía Fernández', 105)]: edited(await right('Lucía Fernández')),
     // Jorge Martín hands in nothing
-    [folder('Elena Ruiz', 107)]: await nativeAnswer(slipped(byName['Elena Ruiz'], 'shears')),
-    [folder('Sofía Díaz', 108)]: await nativeAnswer(slipped(byName['Sofía Díaz'], 'radians')),
-    [folder('Carlos López', 109)]: await nativeAnswer(slipped(byName['Carlos López'], 'type')),
+    [folder('Elena Ruiz', 107)]: await h.nativeAnswer(slipped(byName['Elena Ruiz'], 'shears')),
+    [folder('Sofía Díaz', 108)]: await h.nativeAnswer(slipped(byName['Sofía Díaz'], 'radians')),
+    [folder('Carlos López', 109)]: await h.nativeAnswer(slipped(byName['Carlos López'], 'type')),
     // a folder that names no one, holding Marta Gil's case: found by the case
     ['otra carpeta/answer.txt']: await right('Marta Gil'),
     // the print of an angle edited by hand, its cosines left as the program wrote them
@@ -320,7 +287,7 @@ test('a Moodle zip: right, wrong-data, hand-edited and missing reports, each jud
     [folder('Raúl Ortega', 110).replace('answer.txt', 'Tensor.txt')]: Buffer.from('           3\r\n'),
     // not a report, and a report of a student not on the list
     [folder('Ana Pérez García', 101).replace('answer.txt', 'notas.txt')]: Buffer.from('hola\r\n'),
-    [folder('Desconocido', 999)]: await nativeAnswer(['N', '1', '2', '3', 'S', 'N', '1', '4 5 6', 'S', '']),
+    [folder('Desconocido', 999)]: await h.nativeAnswer(['N', '1', '2', '3', 'S', 'N', '1', '4 5 6', 'S', '']),
   };
   const zip = zipSync(Object.fromEntries(Object.entries(files).map(([k, v]) => [k, new Uint8Array(v)])));
   await page.setInputFiles('#pick-files', { name: 'entregas.zip', mimeType: 'application/zip', buffer: Buffer.from(zip) });
@@ -427,7 +394,7 @@ test('a zip of a thousand files says how many were read; reports of another quan
   assert.equal(checked.apart.length, 1000);
   assert.ok(checked.results.every((r) => r.verdict === 'sin entrega'));
   // A stress report handed in for a force case.
-  const stress = await nativeAnswer(['N', '30', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4', 'S', '']);
+  const stress = await h.nativeAnswer(['N', '30', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4', 'S', '']);
   await page.click('#clear-submissions');
   await page.evaluate(() => { window.viraxialChecked = null; });
   await page.setInputFiles('#pick-files', { name: 'Ana Pérez_1_assignsubmission_file_answer.txt', mimeType: 'text/plain', buffer: stress });
@@ -445,7 +412,7 @@ test('figure: the time to check a class of 200 reports', async () => {
   await h.screenshot(page, 'clase-phone-200.png');
   const rows = readCsv((await downloadOf(page, '#download-class')).bytes).slice(1);
   // Every fourth report with a slip in an angle, so that the slower path is timed too.
-  const answers = await pool(rows, 6, (r) => nativeAnswer(Number(r[0].slice(-3)) % 4 === 0 ? slipped(r, 'teta') : dialogue(r)));
+  const answers = await h.pool(rows, 6, (r) => h.nativeAnswer(Number(r[0].slice(-3)) % 4 === 0 ? slipped(r, 'teta') : dialogue(r)));
   const files = Object.fromEntries(rows.map((r, i) => [folder(r[0], 1000 + i), new Uint8Array(answers[i])]));
   const started = Date.now();
   await page.setInputFiles('#pick-files', { name: 'clase.zip', mimeType: 'application/zip', buffer: Buffer.from(zipSync(files)) });
@@ -508,7 +475,7 @@ test('the kit as teachers see it: linked from the first screen, laptop, phone an
   try {
     const sub = path.join(dir, 'entregas', 'Luis Gómez_7_assignsubmission_file');
     fs.mkdirSync(sub, { recursive: true });
-    fs.writeFileSync(path.join(sub, 'answer.txt'), await nativeAnswer(dialogue(rows[1])));
+    fs.writeFileSync(path.join(sub, 'answer.txt'), await h.nativeAnswer(dialogue(rows[1])));
     fs.writeFileSync(path.join(sub, 'foto.jpg'), 'no');
     await page.setInputFiles('#pick-folder', path.join(dir, 'entregas'));
     await page.waitForFunction(() => window.viraxialChecked);

@@ -306,6 +306,42 @@ export function interruptNative(dir, lines, until) {
   });
 }
 
+// The answer.txt the native program writes in a folder of its own for the
+// lines typed at its keyboard (it must end with status 0).
+export function nativeAnswer(lines) {
+  return new Promise((resolve, reject) => {
+    const dir = tempDir();
+    const child = spawn(native, [], { cwd: dir, stdio: ['pipe', 'ignore', 'pipe'] });
+    const timer = setTimeout(() => child.kill('SIGKILL'), DEADLINE);
+    child.on('error', reject);
+    child.on('close', (code) => {
+      clearTimeout(timer);
+      try {
+        if (code !== 0) throw new Error(`the native program ended with ${code} for ${lines.join('|')}`);
+        resolve(fs.readFileSync(path.join(dir, 'answer.txt')));
+      } catch (error) {
+        reject(error);
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+    child.stdin.end(lines.map((l) => l + '\n').join(''));
+  });
+}
+
+// Runs `work` on each item, `jobs` at a time; the results in the items' order.
+export async function pool(items, jobs, work) {
+  const results = new Array(items.length);
+  let next = 0;
+  await Promise.all(Array.from({ length: jobs }, async () => {
+    while (next < items.length) {
+      const i = next++;
+      results[i] = await work(items[i]);
+    }
+  }));
+  return results;
+}
+
 export function readFile(dir, name) {
   return fs.readFileSync(path.join(dir, name));
 }
