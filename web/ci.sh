@@ -72,7 +72,7 @@ size() { gzip -9c "$1" | wc -c; }
 wasm=$(size "$page/viraxial.wasm")
 glue=$(size "$page/viraxial.js")
 all=0
-for f in "$page"/*; do all=$((all + $(size "$f"))); done
+while IFS= read -r -d '' f; do all=$((all + $(size "$f"))); done < <(find "$page" -type f -print0)
 echo "web: figure: viraxial.wasm $wasm + viraxial.js $glue = $((wasm + glue)) bytes gzipped" \
   "($(((wasm + glue + 1023) / 1024)) KiB); the whole page $all bytes gzipped"
 

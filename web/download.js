@@ -1,4 +1,4 @@
-// Files handed to the student by the browser's download.
+// Files handed to the student or the teacher by the browser's download.
 
 /**
  * Offers `blob` for download under `name`.
@@ -24,4 +24,15 @@ export function downloadBlob(name, blob) {
  */
 export function downloadBytes(name, bytes, type = 'text/plain') {
   downloadBlob(name, new Blob([/** @type {BlobPart} */ (bytes)], { type }));
+}
+
+/**
+ * Offers a text, encoded in UTF-8, for download under `name`: a table for a
+ * spreadsheet by default (text/csv).
+ * @param {string} name
+ * @param {string} text
+ * @param {string} [type]
+ */
+export function downloadText(name, text, type = 'text/csv;charset=utf-8') {
+  downloadBlob(name, new Blob([text], { type }));
 }

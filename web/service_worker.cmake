@@ -1,14 +1,14 @@
 # Writes the page's service worker (sw.js) from sw.js.in: FILES, the names of
 # the page's files, and VERSION, the SHA-256 of their names and contents, so
 # that a new version of any file is a new worker. Files an earlier build left
-# in the folder that are no longer the page's (a module renamed or removed)
-# are taken out, so that the folder is the page.
+# in the folder or its subfolders (clase/) that are no longer the page's (a
+# module renamed or removed) are taken out, so that the folder is the page.
 #   cmake -DPAGE=DIR -DTEMPLATE=sw.js.in -DNAMES="a|b" -P service_worker.cmake
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" NAMES "${NAMES}")
-file(GLOB present RELATIVE ${PAGE} ${PAGE}/*)
+file(GLOB_RECURSE present RELATIVE ${PAGE} ${PAGE}/*)
 foreach(name IN LISTS present)
-  if(NOT name IN_LIST NAMES AND NOT name STREQUAL "sw.js" AND NOT IS_DIRECTORY ${PAGE}/${name})
+  if(NOT name IN_LIST NAMES AND NOT name STREQUAL "sw.js")
     file(REMOVE ${PAGE}/${name})
   endif()
 endforeach()

@@ -508,12 +508,15 @@ test('offline and installable: after one visit the page loads and runs without n
   const caches = await page.evaluate(async () => {
     const names = await caches.keys();
     const kept = await Promise.all(names.map(async (n) =>
-        (await (await caches.open(n)).keys()).map((r) => new URL(r.url).pathname.split('/').pop())));
+        (await (await caches.open(n)).keys()).map((r) =>
+          new URL(r.url).pathname.slice(new URL('./', location.href).pathname.length))));
     return { names, kept };
   });
   assert.equal(caches.names.length, 1, `one cache: ${caches.names}`);
   if (folder) {
-    const files = fs.readdirSync(folder).filter((n) => n !== 'sw.js').sort();
+    // Every file, in the page's folders too (clase/), by its path from the page's folder.
+    const files = fs.readdirSync(folder, { recursive: true })
+      .filter((n) => n !== 'sw.js' && fs.statSync(path.join(folder, n)).isFile()).sort();
     assert.deepEqual(caches.kept[0].slice().sort(), files, 'every file of the page is kept');
     const sw = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
     const listed = JSON.parse(sw.match(/const FILES = (\[.*\]);/)[1].replace(/'/g, '"'));

@@ -4,9 +4,7 @@
 // check of a hand calculation; the cube, traction and yield against closed
 // forms; the time of an update; screenshots.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import path from 'node:path';
 import { test } from 'node:test';
 
 import * as h from './harness.mjs';
@@ -86,39 +84,6 @@ function dialogue(c) {
   return lines.concat(['S', '']);
 }
 
-function nativeAnswer(c) {
-  return new Promise((resolve, reject) => {
-    const dir = h.tempDir();
-    const child = spawn(h.native, [], { cwd: dir, stdio: ['pipe', 'ignore', 'pipe'] });
-    const timer = setTimeout(() => child.kill('SIGKILL'), h.DEADLINE);
-    child.on('error', reject);
-    child.on('close', (code) => {
-      clearTimeout(timer);
-      try {
-        if (code !== 0) throw new Error(`the native program ended with ${code} for ${JSON.stringify(c)}`);
-        resolve(fs.readFileSync(path.join(dir, 'answer.txt')));
-      } catch (error) {
-        reject(error);
-      } finally {
-        fs.rmSync(dir, { recursive: true, force: true });
-      }
-    });
-    child.stdin.end(dialogue(c).map((l) => l + '\n').join(''));
-  });
-}
-
-async function pool(items, jobs, work) {
-  const results = new Array(items.length);
-  let next = 0;
-  await Promise.all(Array.from({ length: jobs }, async () => {
-    while (next < items.length) {
-      const i = next++;
-      results[i] = await work(items[i]);
-    }
-  }));
-  return results;
-}
-
 // The printed fields of a report (answer.txt), in the order of the explorer's texts.
 const E12 = /^(0|-)\.\d{6}E[+-]\d{2}$/;
 function reportFields(bytes, itype) {
@@ -174,7 +139,7 @@ test('every printed field of the explorer is the native report\'s, byte for byte
     return { texts, times, layout: panel.state.api.L.texts };
   }, all);
   const browserTime = Date.now() - started;
-  const natives = await pool(all, 6, nativeAnswer);
+  const natives = await h.pool(all, 6, (c) => h.nativeAnswer(dialogue(c)));
   let fields = 0;
   const quarter = all.filter((c) => ['90', '-90', '270', '-270'].includes(c.angles[1])).length;
   all.forEach((c, k) => {
@@ -303,7 +268,7 @@ test('"Ejecutar en la consola" writes both files exactly and the run reads them:
   assert.ok(seen.focused, 'the terminal has the focus');
   await h.waitForWait(page, 5);
   const answer = await h.download(page, 'answer.txt');
-  const expected = await nativeAnswer(c);
+  const expected = await h.nativeAnswer(dialogue(c));
   assert.equal(h.explain(answer, expected), 'identical');
   // At the pause, again: the run ends and another reads the files.
   await page.evaluate(() => window.viraxial.explorerPanel.setCase(1, ['30', '0', '0'], ['10', '0', '0']));

@@ -7,6 +7,8 @@
 //   VIRAXIAL_SCREENSHOTS  where screenshots go (created when missing)
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before } from 'node:test';
@@ -65,6 +67,31 @@ export function sharedBrowser(flags = async () => []) {
       const value = real[key];
       return typeof value === 'function' ? value.bind(real) : value;
     },
+  });
+}
+
+// A free TCP port on the loopback address (for Chromium's debugging port,
+// which Lighthouse drives).
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// axe-core's script, added to a page to measure it.
+export const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+// The violations axe-core finds on the page, as "rule: targets" lines.
+export async function axe(page) {
+  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ path: AXE });
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
   });
 }
 
@@ -277,6 +304,42 @@ export function interruptNative(dir, lines, until) {
     });
     child.stdin.write(lines.map((l) => l + '\n').join(''));
   });
+}
+
+// The answer.txt the native program writes in a folder of its own for the
+// lines typed at its keyboard (it must end with status 0).
+export function nativeAnswer(lines) {
+  return new Promise((resolve, reject) => {
+    const dir = tempDir();
+    const child = spawn(native, [], { cwd: dir, stdio: ['pipe', 'ignore', 'pipe'] });
+    const timer = setTimeout(() => child.kill('SIGKILL'), DEADLINE);
+    child.on('error', reject);
+    child.on('close', (code) => {
+      clearTimeout(timer);
+      try {
+        if (code !== 0) throw new Error(`the native program ended with ${code} for ${lines.join('|')}`);
+        resolve(fs.readFileSync(path.join(dir, 'answer.txt')));
+      } catch (error) {
+        reject(error);
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+    child.stdin.end(lines.map((l) => l + '\n').join(''));
+  });
+}
+
+// Runs `work` on each item, `jobs` at a time; the results in the items' order.
+export async function pool(items, jobs, work) {
+  const results = new Array(items.length);
+  let next = 0;
+  await Promise.all(Array.from({ length: jobs }, async () => {
+    while (next < items.length) {
+      const i = next++;
+      results[i] = await work(items[i]);
+    }
+  }));
+  return results;
 }
 
 export function readFile(dir, name) {

@@ -3,32 +3,17 @@
 // and axe-core before, during and after a run.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import net from 'node:net';
-import { createRequire } from 'node:module';
 import { test } from 'node:test';
 
 import lighthouse from 'lighthouse';
 
 import * as h from './harness.mjs';
 
-const require = createRequire(import.meta.url);
-const AXE = require.resolve('axe-core/axe.min.js');
 const STRESS = ['N', '30', '45', '60', 'S', 'N', '2', '10 20 30', '2 3 4', 'S', ''];
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
 
 let port;
 const browser = h.sharedBrowser(async () => {
-  port = await freePort();
+  port = await h.freePort();
   return [`--remote-debugging-port=${port}`, '--remote-debugging-address=127.0.0.1'];
 });
 
@@ -71,30 +56,21 @@ test('Lighthouse, mobile (the best of up to five runs): performance 0.95 or more
   assert.ok(shift <= 0.02, `layout shift ${shift}`);
 });
 
-async function axe(page) {
-  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ path: AXE });
-  const found = await page.evaluate(async () => {
-    const result = await window.axe.run(document, { resultTypes: ['violations'] });
-    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  });
-  return found;
-}
-
 test('axe-core: no violation before, during and after a run, on a laptop and a phone', async () => {
   for (const options of [{ viewport: { width: 1366, height: 768 } },
                          { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true }]) {
     const session = await h.openPage(browser, options);
     const { page } = session;
     await h.load(session);
-    assert.deepEqual(await axe(page), [], 'before the run');
+    assert.deepEqual(await h.axe(page), [], 'before the run');
     await h.typeLines(page, STRESS.slice(0, 6));
-    assert.deepEqual(await axe(page), [], 'during the run');
+    assert.deepEqual(await h.axe(page), [], 'during the run');
     await h.typeLines(page, STRESS.slice(6, -1));
     await page.waitForFunction(() => !document.getElementById('drawings').hidden);
-    assert.deepEqual(await axe(page), [], 'at the pause, with the drawings');
+    assert.deepEqual(await h.axe(page), [], 'at the pause, with the drawings');
     await h.typeLines(page, STRESS.slice(-1));
     await h.waitForEnd(page);
-    assert.deepEqual(await axe(page), [], 'after the run');
+    assert.deepEqual(await h.axe(page), [], 'after the run');
     assert.deepEqual(session.problems, []);
     await session.context.close();
   }
@@ -114,7 +90,7 @@ test('a dark preference: a dark page and terminal, contrast AA (axe-core) at eve
   const { page } = session;
   await h.load(session);
   const contrast = async (when) => {
-    if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ path: AXE });
+    if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ path: h.AXE });
     const found = await page.evaluate(async () => (await window.axe.run(document, {
       runOnly: ['color-contrast', 'link-in-text-block'] })).violations
         .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));

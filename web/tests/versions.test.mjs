@@ -15,10 +15,10 @@ const browser = h.sharedBrowser();
 const here = import.meta.dirname;
 const MARKED = ['main.js', 'status.js'];
 
-// The page's folder as version `name`: the marked modules say so when they
-// run, and the service worker is written again for the files as they are.
-function makeVersion(folder, built, name) {
-  for (const file of MARKED) {
+// The page's folder as version `name`: the marked modules (`marked`, the
+// student's page's by default) say so when they run, and the service worker is written again for the files as they are.
+function makeVersion(folder, built, name, marked = MARKED) {
+  for (const file of marked) {
     const text = fs.readFileSync(path.join(built, file), 'utf8') +
         `\nglobalThis.viraxialRan = (globalThis.viraxialRan || []).concat('${file} ${name}');\n`;
     fs.writeFileSync(path.join(folder, file), text);
@@ -83,6 +83,66 @@ test('a new version waits for the open page, which offers to reload, and never m
        assert.equal(await page.locator('#new-version').isVisible(), false);
        const caches = await page.evaluate(async () => (await caches.keys()).length);
        assert.equal(caches, 1, 'the old version\'s cache is gone');
+       assert.deepEqual(session.problems, []);
+       await context.close();
+     });
+
+test('the teacher\'s page open while a new version arrives runs and is served its own version only',
+     async (t) => {
+       const built = process.env.VIRAXIAL_PAGE_DIR;
+       if (!built) { t.skip('VIRAXIAL_PAGE_DIR names no built page (web/ci.sh sets it)'); return; }
+       const marked = ['clase/main.js', 'clase/module.js'];
+       const folder = h.tempDir();
+       fs.cpSync(built, folder, { recursive: true });
+       makeVersion(folder, built, 'A', marked);
+       const server = await h.servePage(folder);
+       t.after(() => server.stop());
+       const session = await h.openPage(browser);
+       const { page, context } = session;
+       const kit = new URL('clase.html', server.url).href;
+       const ready = (p) => p.waitForFunction(() => document.body.dataset.ready === '1', null,
+                                              { timeout: h.DEADLINE });
+       await page.goto(kit);
+       await ready(page);
+       await page.evaluate(async () => {
+         await navigator.serviceWorker.ready;
+         if (!navigator.serviceWorker.controller) {
+           await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+         }
+       });
+       await page.reload();
+       await ready(page);
+       assert.deepEqual(await ran(page), ['clase/module.js A', 'clase/main.js A']);
+
+       makeVersion(folder, built, 'B', marked);
+       await page.evaluate(async () => {
+         const registration = await navigator.serviceWorker.getRegistration();
+         await registration.update();
+         const installed = () => registration.waiting !== null;
+         if (installed()) return;
+         await new Promise((resolve) => {
+           registration.installing?.addEventListener('statechange', () => { if (installed()) resolve(); });
+         });
+       });
+       // The new version waits: the open page and one opened meanwhile are the old one.
+       assert.match(await served(page, 'clase/module.js'), /'clase\/module\.js A'/);
+       const second = await context.newPage();
+       await second.goto(kit);
+       await ready(second);
+       assert.deepEqual(await ran(second), ['clase/module.js A', 'clase/main.js A']);
+
+       // Handed over (as the student's page does on its "recargar"), a reload is the new version whole.
+       await second.evaluate(async () => {
+         const registration = await navigator.serviceWorker.getRegistration();
+         const changed = new Promise((resolve) =>
+           navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+         registration.waiting.postMessage('take over');
+         await changed;
+       });
+       await second.reload();
+       await ready(second);
+       assert.deepEqual(await ran(second), ['clase/module.js B', 'clase/main.js B']);
+       assert.match(await served(second, 'clase/module.js'), /'clase\/module\.js B'/);
        assert.deepEqual(session.problems, []);
        await context.close();
      });
