@@ -15,7 +15,7 @@
 #include "files.h"
 #include "rotation/rotation.h"
 #include "rotation/shear.h"
-#include "runtime/routines.h"
+#include "runtime/failure.h"
 #include "runtime/statements.h"
 #include "runtime/units.h"
 #include "text/freeform.h"

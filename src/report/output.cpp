@@ -10,7 +10,7 @@
 #include "report/report.h"
 #include "rotation/rotation.h"
 #include "rotation/shear.h"
-#include "runtime/routines.h"
+#include "runtime/failure.h"
 #include "runtime/statements.h"
 #include "runtime/units.h"
 #include "text/statement.h"

@@ -65,20 +65,6 @@ long HostStream::read(char* buffer, std::size_t n) {
   return handle == platform::kNoHandle ? 0 : host().read(handle, buffer, n);
 }
 
-FileUnit* file_unit(int unit) {
-  Run& run = current();
-  if (unit == kDataFile) return &run.data;
-  if (unit == kAnswerFile) return &run.answer;
-  return nullptr;
-}
-
-const char* unit_name(int unit) {
-  if (unit == kKeyboard) return "CONIN$";
-  if (unit == kConsole) return "CONOUT$";
-  if (FileUnit* u = file_unit(unit)) return u->name;
-  return "";
-}
-
 bool open_unknown(int unit, const char* name, bool failure_branch) {
   FileUnit* u = file_unit(unit);
   if (u == nullptr) return false;

@@ -11,7 +11,6 @@
 
 #include "memory_host/memory_host.h"
 #include "runtime/failure.h"
-#include "runtime/routines.h"
 #include "runtime/run.h"
 
 namespace {
