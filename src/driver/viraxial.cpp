@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "dialogue/dialogue.h"
-#include "report/report.h"
+#include "dialogue/input.h"
+#include "report/output.h"
 #include "rotation/case.h"
 #include "rotation/rotation.h"
 #include "runtime/failure.h"

@@ -1,6 +1,6 @@
-// The platform layer in a web browser (built with Emscripten).
+// The host in a web browser (built with Emscripten).
 //
-// The page (web/runs.js) hands this layer a host object, Module.host, that
+// The page (web/runs.js) hands this host an object of its own, Module.host, that
 // owns the terminal and the browser's storage:
 //   - Standard output and standard error go to host.writeConsole as bytes;
 //     the page shows them in its terminal (Latin-1 to UTF-8) and keeps the
