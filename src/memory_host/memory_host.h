@@ -76,9 +76,9 @@ class MemoryPlatform final : public Platform, public FaultInjector {
   Handle standard_input() override { return 0; }
   Handle standard_output() override { return 1; }
   Handle standard_error() override { return 2; }
-  OpenResult open_file(const char* name) override;
   long read(Handle h, char* buffer, std::size_t n) override;
   bool write_all(Handle h, const char* bytes, std::size_t n) override;
+  OpenResult open_file(const char* name) override;
   bool begin_save(Handle connected, const char* name, Save& out) override;
   bool sync(Handle h) override;
   bool commit_save(const Save& save, const char* name) override;

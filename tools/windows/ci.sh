@@ -24,7 +24,7 @@ if [ ${#packages[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}" </dev/null
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VIRAXIAL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # 2. The Windows executable.
 generator=()
