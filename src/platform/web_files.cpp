@@ -1,3 +1,6 @@
+// The web host's files part: opening a file by name, the saves, the cut
+// after the last line, the close, and the browser's storage kept up to date
+// around them (brought up to date before an open, saved after a close).
 #include "web_files.h"
 
 #include <emscripten.h>
