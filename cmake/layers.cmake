@@ -8,7 +8,7 @@
 # that climbs out of a folder ("../") is refused at configure time.
 #
 #   add_library(runtime STATIC ${RUNTIME_SOURCES})
-#   viraxial_public_headers(runtime console_events.h failure.h units.h)
+#   viraxial_public_headers(runtime failure.h run.h units.h)
 #   target_link_libraries(runtime PUBLIC text platform)
 function(viraxial_public_headers library)
   set(root ${CMAKE_BINARY_DIR}/include/${library})

@@ -331,7 +331,7 @@ if [ ! -f "$wine_prefix/system.reg" ]; then
   echo "packaging: preparing the Wine prefix $wine_prefix"
   WINEPREFIX=$wine_prefix wineboot -i </dev/null >/dev/null 2>&1
 fi
-stress_run "$work/run-zip" "$root/windows/wine-run" "$exe"
+stress_run "$work/run-zip" "$root/tools/windows/wine-run" "$exe"
 same_as_build "$work/run-zip" ".zip: viraxial.exe under Wine"
 
 # 9. The same commit, built again later in another folder, with no locale and

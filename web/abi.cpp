@@ -155,7 +155,7 @@ VIRAXIAL_EXPORT int viraxial_force(const float* force, const float* angles, doub
 
 VIRAXIAL_EXPORT int viraxial_format_e12_6(double x, char* out) {
   if (out == nullptr) return -1;
-  text::format_exponent(rotation::r(x), VIRAXIAL_E12_6_WIDTH, 6, out);
+  text::format_e12_6(rotation::round_to_single(x), out);
   out[VIRAXIAL_E12_6_WIDTH] = '\0';
   return 0;
 }

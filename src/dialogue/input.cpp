@@ -8,14 +8,15 @@
 //   end(),               // empty
 //   text(" TEXT"), end(),
 //                        // empty
+#include "dialogue/input.h"
+
 #include <cstdint>
 #include <span>
 
-#include "dialogue/dialogue.h"
 #include "files.h"
 #include "rotation/rotation.h"
 #include "rotation/shear.h"
-#include "runtime/routines.h"
+#include "runtime/failure.h"
 #include "runtime/statements.h"
 #include "runtime/units.h"
 #include "text/freeform.h"
@@ -28,6 +29,7 @@ namespace {
 
 using runtime::kConsole;
 using runtime::kKeyboard;
+using text::e12_6;
 using text::end;
 using text::exponent;
 using text::fixed;
@@ -187,9 +189,9 @@ constexpr text::Item kForceEcho[] = {
     text(" DESEA TRANSFORMAR EL VECTOR FUERZA"), end(),
     text("   QUE POSEE LAS SIGUIENTES COMPONENTES?:"), end(),
     end(),
-    text("    Fx = "), exponent(12, 6), end(),
-    text("    Fy = "), exponent(12, 6), end(),
-    text("    Fz = "), exponent(12, 6), end(),
+    text("    Fx = "), e12_6(), end(),
+    text("    Fy = "), e12_6(), end(),
+    text("    Fz = "), e12_6(), end(),
 };
 
 constexpr text::Item kNormalStressPrompt[] = {

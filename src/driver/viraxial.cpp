@@ -5,16 +5,14 @@
 
 #include <cstdint>
 
-#include "dialogue/dialogue.h"
-#include "report/report.h"
+#include "dialogue/input.h"
+#include "report/output.h"
 #include "rotation/case.h"
 #include "rotation/rotation.h"
-#include "runtime/console_events.h"
+#include "runtime/failure.h"
 #include "runtime/pause.h"
-#include "runtime/routines.h"
 #include "runtime/run.h"
 #include "runtime/statements.h"
-#include "runtime/stop.h"
 #include "runtime/units.h"
 #include "text/statement.h"
 

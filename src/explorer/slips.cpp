@@ -108,7 +108,7 @@ void expected_numbers(const Case& c, Step step, const Printed& p, const Steps& s
     case Step::R2:
     case Step::R3: {
       const Matrix& r = step == Step::R1 ? s.R1 : step == Step::R2 ? s.R2 : s.R3;
-      for (int k = 0; k < 9; ++k) d.expected[k] = rotation::r(r.m[k / 3][k % 3]);
+      for (int k = 0; k < 9; ++k) d.expected[k] = rotation::round_to_single(r.m[k / 3][k % 3]);
       break;
     }
     case Step::DCM:

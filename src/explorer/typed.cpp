@@ -84,10 +84,10 @@ Agreement compare_typed(std::string_view typed, float value, double scale) {
   float number = 0.0f;
   const FieldStatus status = read_field(typed, number);
   if (status != FieldStatus::Ok) return Agreement::Unreadable;
-  char a[12];
-  char b[12];
-  text::format_exponent(number, 12, 6, a);
-  text::format_exponent(value, 12, 6, b);
+  char a[text::kE12_6Width];
+  char b[text::kE12_6Width];
+  text::format_e12_6(number, a);
+  text::format_e12_6(value, b);
   if (std::memcmp(a, b, sizeof a) == 0) return Agreement::Same;
   if (!(scale > 0.0) || !std::isfinite(scale)) scale = 1.0;
   const double difference = std::fabs(static_cast<double>(number) - static_cast<double>(value));

@@ -9,9 +9,9 @@ void FaultInjector::fail_nth(Op op, long n, int error) {
 
 bool FaultInjector::enter(Op op, const std::string& name, std::size_t bytes) {
   ++calls_;
-  if (stop_at_ != 0 && calls_ == stop_at_) {
+  if (kill_at_ != 0 && calls_ == kill_at_) {
     if (keep_trace) trace.push_back({op, name, bytes});
-    stop_dead();
+    kill_now();
   }
   if (event_call_ != 0 && calls_ == event_call_ && on_event_ != nullptr) {
     --calls_;  // the call is not made: the event comes first
@@ -26,7 +26,7 @@ bool FaultInjector::enter(Op op, const std::string& name, std::size_t bytes) {
 }
 
 void FaultInjector::reset_faults() {
-  stopped = false;
+  killed = false;
   trace.clear();
   keep_trace = true;
   on_event_ = nullptr;
@@ -36,7 +36,7 @@ void FaultInjector::reset_faults() {
     fail_error_[k] = 0;
   }
   calls_ = 0;
-  stop_at_ = 0;
+  kill_at_ = 0;
   waits_ = 0;
   event_wait_ = 0;
   event_call_ = 0;

@@ -1,13 +1,12 @@
 // The memory host's fault injector. Faults are injected as SQLite tests its
 // I/O: the Nth call of one kind (open, read, write, truncate, sync, rename,
-// close)
-// fails with a chosen error; the run stops dead before its Nth call of any
-// kind, as a kill would, leaving the files as they are at that instant; a
+// close) fails with a chosen error; the run is killed before its Nth call of
+// any kind, leaving the files as they are at that instant; a
 // console event arrives at the Nth wait (a read of standard input, or a
 // command at the pause), or before any call. Every call is traced.
 //
 //   host.fail_nth(MemoryPlatform::Op::Write, 3);   // the third write fails (EIO)
-//   host.stop_at(40);                              // killed before the 40th call
+//   host.kill_at(40);                              // killed before the 40th call
 //   host.event_at_wait(2);                         // Ctrl+C at the second wait
 #pragma once
 
@@ -37,8 +36,8 @@ class FaultInjector {
   // The nth call (from 1) of this kind fails; `error` is the system's error
   // number the failure stands for (an OpenError for opens).
   void fail_nth(Op op, long n, int error = 5 /* EIO */);
-  // Before its nth call of any kind the run stops dead: nothing more happens.
-  void stop_at(long n) { stop_at_ = n; }
+  // Before its nth call of any kind the run is killed: nothing more happens.
+  void kill_at(long n) { kill_at_ = n; }
   // At the nth wait the user presses Ctrl+C (or the event given).
   void event_at_wait(long n, ConsoleEvent event = ConsoleEvent::ControlC) {
     event_wait_ = n;
@@ -51,7 +50,7 @@ class FaultInjector {
     event_ = event;
   }
 
-  bool stopped = false;     // stopped dead by stop_at
+  bool killed = false;      // killed by kill_at
   std::vector<Call> trace;  // every call, in order, when kept
   bool keep_trace = true;
   long calls() const { return calls_; }
@@ -61,7 +60,7 @@ class FaultInjector {
   FaultInjector() = default;
   ~FaultInjector() = default;
 
-  // Counts the call; stops the run when its number has come, delivers an
+  // Counts the call; kills the run when its number has come, delivers an
   // event due before it. True when this call is the one of its kind that
   // must fail.
   bool enter(Op op, const std::string& name, std::size_t bytes = 0);
@@ -72,7 +71,7 @@ class FaultInjector {
   // The error number the failing call of this kind stands for.
   int error_of(Op op) const { return fail_error_[static_cast<int>(op)]; }
   // Ends the run as a kill does.
-  [[noreturn]] virtual void stop_dead() = 0;
+  [[noreturn]] virtual void kill_now() = 0;
 
   void (*on_event_)(ConsoleEvent) = nullptr;
 
@@ -81,7 +80,7 @@ class FaultInjector {
   long fail_at_[kOps] = {};
   int fail_error_[kOps] = {};
   long calls_ = 0;
-  long stop_at_ = 0;
+  long kill_at_ = 0;
   long waits_ = 0;
   long event_wait_ = 0;
   long event_call_ = 0;

@@ -45,8 +45,8 @@ void MemoryPlatform::reset() {
   reset_faults();
 }
 
-void MemoryPlatform::stop_dead() {
-  stopped = true;
+void MemoryPlatform::kill_now() {
+  killed = true;
   status = 128 + 9;  // as a shell shows a process killed by SIGKILL
   throw RunEnd{128 + 9};
 }

@@ -9,7 +9,7 @@
 //   host.files["Tensor.txt"] = {"2\n10 2 3\n2 20 4\n3 4 30\n"};
 //   int status = driver::run(host);     // host.out, host.err, host.files
 //
-// Its calls can be made to fail, the run stopped dead or interrupted at any
+// Its calls can be made to fail, the run killed or interrupted at any
 // of them (fault_injector.h).
 #pragma once
 
@@ -76,9 +76,9 @@ class MemoryPlatform final : public Platform, public FaultInjector {
   Handle standard_input() override { return 0; }
   Handle standard_output() override { return 1; }
   Handle standard_error() override { return 2; }
-  OpenResult open_file(const char* name) override;
   long read(Handle h, char* buffer, std::size_t n) override;
   bool write_all(Handle h, const char* bytes, std::size_t n) override;
+  OpenResult open_file(const char* name) override;
   bool begin_save(Handle connected, const char* name, Save& out) override;
   bool sync(Handle h) override;
   bool commit_save(const Save& save, const char* name) override;
@@ -102,7 +102,7 @@ class MemoryPlatform final : public Platform, public FaultInjector {
     bool live = false;
   };
 
-  [[noreturn]] void stop_dead() override;
+  [[noreturn]] void kill_now() override;
   const std::string& handle_name(Handle h) const;
 
   std::vector<Open> open_;  // handle h >= 3 is open_[h - 3]

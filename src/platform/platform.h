@@ -3,12 +3,16 @@
 // Everything above this interface is the same on every host. Below it sit
 // the operating systems (posix.cpp with posix_files.cpp and
 // posix_process.cpp; win32.cpp with win32_files.cpp and win32_process.cpp)
-// and the web browser (web.cpp), each a Platform that platform::system()
+// and the web browser (web.cpp with web_files.cpp), each a Platform that
+// platform::system()
 // returns (system.h), and the host held in memory that tests and fuzzers run
 // the program on (memory_host/).
 //
-// A run reaches the outside only through one Platform object. Handles are
-// the host's own small numbers; the run-time never looks inside them.
+// The three hosts are one shape: the same sections in the same order as
+// here (the standard streams; files and saves; the process, its console
+// events and commands). A run reaches the outside only through one Platform
+// object. Handles are the host's own small numbers; the run-time never looks
+// inside them.
 #pragma once
 
 #include <cstddef>
@@ -48,20 +52,13 @@ struct RunEnd {
 
 class Platform {
  public:
+  // ---- The standard streams.
   // A standard stream that was closed when the program started fails every
   // read or write, as a closed one does, and no file opened later takes its
   // place.
   virtual Handle standard_input() = 0;
   virtual Handle standard_output() = 0;
   virtual Handle standard_error() = 0;
-
-  // Opens a file by name, relative to the working directory, for reading and
-  // writing, creating it empty when missing; falls back to reading only when
-  // writing is refused. The position is the start of the file. A named pipe
-  // reads as a file holding what its writers write: its end comes when they
-  // have gone, at once when there are none; its first write goes to its
-  // readers.
-  virtual OpenResult open_file(const char* name) = 0;
 
   // Bytes read (0 at the end of the input, -1 when the host fails the read).
   // A read of standard input is where a run waits for its user; a stream
@@ -76,6 +73,15 @@ class Platform {
   // of a file's size, fails (false) like any other: it never ends the
   // process.
   virtual bool write_all(Handle h, const char* bytes, std::size_t n) = 0;
+
+  // ---- Files and saves.
+  // Opens a file by name, relative to the working directory, for reading and
+  // writing, creating it empty when missing; falls back to reading only when
+  // writing is refused. The position is the start of the file. A named pipe
+  // reads as a file holding what its writers write: its end comes when they
+  // have gone, at once when there are none; its first write goes to its
+  // readers.
+  virtual OpenResult open_file(const char* name) = 0;
 
   // Saves. The first line written through a connection starts its save.
   // Where a new file can take the file's place with nothing lost, the lines
@@ -107,6 +113,8 @@ class Platform {
 
   virtual void close(Handle h) = 0;
 
+  // ---- The process: its end, its console events and the commands at the
+  // pause.
   // At the end of a run: standard input, where it can be positioned (a
   // file), is left at the first of the `unread_input` bytes the run has read
   // but not consumed, so that whoever reads it next reads on from there.

@@ -52,41 +52,15 @@ class PosixPlatform final : public Platform {
   // Made on the first call of system(), before anything else happens.
   PosixPlatform() { posix::start_process(); }
 
+  // The standard streams.
   Handle standard_input() override { return STDIN_FILENO; }
   Handle standard_output() override { return STDOUT_FILENO; }
   Handle standard_error() override { return STDERR_FILENO; }
+  long read(Handle h, char* buffer, std::size_t n) override;
+  bool write_all(Handle h, const char* bytes, std::size_t n) override;
 
+  // Files and saves (posix_files.cpp).
   OpenResult open_file(const char* name) override { return posix::open_file(name); }
-
-  long read(Handle h, char* buffer, std::size_t n) override {
-    // A byte at a time from a pipe; a terminal gives a line a read anyway.
-    if (h == STDIN_FILENO && n > 1 && input_unpositionable()) n = 1;
-    while (true) {
-      const ssize_t got = ::read(fd(h), buffer, n);
-      if (got > 0) return static_cast<long>(got);
-      if (got < 0 && errno == EINTR) continue;
-      // A stream left non-blocking by whoever started the program.
-      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && wait_ready(fd(h), POLLIN)) {
-        continue;
-      }
-      if (h == STDIN_FILENO && posix::hung_up(fd(h))) posix::closed_window();
-      return got < 0 ? -1 : 0;
-    }
-  }
-
-  bool write_all(Handle h, const char* bytes, std::size_t n) override {
-    if (h != STDOUT_FILENO || !utf8_terminal()) return write_raw(h, bytes, n);
-    // Each record still goes out in one write, in its UTF-8 form.
-    char converted[4096];
-    while (n > 0) {
-      const std::size_t piece = n < sizeof converted / 2 ? n : sizeof converted / 2;
-      if (!write_raw(h, converted, latin1_to_utf8(bytes, piece, converted))) return false;
-      bytes += piece;
-      n -= piece;
-    }
-    return true;
-  }
-
   bool begin_save(Handle connected, const char* name, Save& out) override {
     return posix::begin_save(connected, name, out);
   }
@@ -98,10 +72,9 @@ class PosixPlatform final : public Platform {
   bool truncate_here(Handle h) override { return posix::truncate_here(h); }
   void close(Handle h) override { posix::close(h); }
 
-  void return_unread_input(std::size_t unread_input) override {
-    if (unread_input > 0) lseek(STDIN_FILENO, -static_cast<off_t>(unread_input), SEEK_CUR);
-  }
-
+  // The process: its end, its console events and the commands at the pause
+  // (posix_process.cpp).
+  void return_unread_input(std::size_t unread_input) override;
   [[noreturn]] void exit_process(std::uint32_t status) override {
     _exit(static_cast<int>(status & 0xFFu));
   }
@@ -136,6 +109,39 @@ class PosixPlatform final : public Platform {
   int utf8_terminal_ = -1;         // not yet decided
   int input_unpositionable_ = -1;  // not yet decided
 };
+
+long PosixPlatform::read(Handle h, char* buffer, std::size_t n) {
+  // A byte at a time from a pipe; a terminal gives a line a read anyway.
+  if (h == STDIN_FILENO && n > 1 && input_unpositionable()) n = 1;
+  while (true) {
+    const ssize_t got = ::read(fd(h), buffer, n);
+    if (got > 0) return static_cast<long>(got);
+    if (got < 0 && errno == EINTR) continue;
+    // A stream left non-blocking by whoever started the program.
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && wait_ready(fd(h), POLLIN)) {
+      continue;
+    }
+    if (h == STDIN_FILENO && posix::hung_up(fd(h))) posix::closed_window();
+    return got < 0 ? -1 : 0;
+  }
+}
+
+bool PosixPlatform::write_all(Handle h, const char* bytes, std::size_t n) {
+  if (h != STDOUT_FILENO || !utf8_terminal()) return write_raw(h, bytes, n);
+  // Each record still goes out in one write, in its UTF-8 form.
+  char converted[4096];
+  while (n > 0) {
+    const std::size_t piece = n < sizeof converted / 2 ? n : sizeof converted / 2;
+    if (!write_raw(h, converted, latin1_to_utf8(bytes, piece, converted))) return false;
+    bytes += piece;
+    n -= piece;
+  }
+  return true;
+}
+
+void PosixPlatform::return_unread_input(std::size_t unread_input) {
+  if (unread_input > 0) lseek(STDIN_FILENO, -static_cast<off_t>(unread_input), SEEK_CUR);
+}
 
 }  // namespace
 

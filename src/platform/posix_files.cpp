@@ -32,6 +32,27 @@ namespace platform::posix {
 
 namespace {
 
+#if defined(__linux__)
+int system_fsetxattr(int descriptor, const char* name, const void* value, std::size_t size,
+                     int flags) {
+  return ::fsetxattr(descriptor, name, value, size, flags);
+}
+int system_fremovexattr(int descriptor, const char* name) {
+  return ::fremovexattr(descriptor, name);
+}
+#else
+int system_fsetxattr(int, const char*, const void*, std::size_t, int) {
+  errno = ENOTSUP;
+  return -1;
+}
+int system_fremovexattr(int, const char*) {
+  errno = ENOTSUP;
+  return -1;
+}
+#endif
+
+SaveCalls g_save_calls = {::fchmod, ::renameat, system_fsetxattr, system_fremovexattr};
+
 int fd(Handle h) {
   return static_cast<int>(h);
 }
@@ -348,7 +369,9 @@ ssize_t attribute_names(int descriptor, char* list, std::size_t size) {
 // once); on a file system without them no file has one.
 bool sees_every_attribute(int fresh) {
   static const char probe[] = "trusted.viraxial";
-  if (fsetxattr(fresh, probe, "", 0, XATTR_CREATE) == 0) return fremovexattr(fresh, probe) == 0;
+  if (save_calls().fsetxattr(fresh, probe, "", 0, XATTR_CREATE) == 0) {
+    return save_calls().fremovexattr(fresh, probe) == 0;
+  }
   return errno == ENOTSUP || errno == ENOSYS;
 }
 #endif
@@ -374,14 +397,15 @@ Carried carry_over(int old, int fresh, const struct stat& st) {
     return Carried::NotAll;
   }
   // After the owner: a change of owner clears the set-user and set-group bits.
-  if (fchmod(fresh, st.st_mode & 07777) != 0) return Carried::NotAll;
+  if (save_calls().fchmod(fresh, st.st_mode & 07777) != 0) return Carried::NotAll;
 #if defined(__linux__)
   char names[8192], fresh_names[8192], value[8192];
   const ssize_t n = attribute_names(old, names, sizeof names);
   if (n < 0) return Carried::NotAll;
   for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
     const ssize_t size = fgetxattr(old, names + at, value, sizeof value);
-    if (size < 0 || fsetxattr(fresh, names + at, value, static_cast<std::size_t>(size), 0) != 0) {
+    if (size < 0 ||
+        save_calls().fsetxattr(fresh, names + at, value, static_cast<std::size_t>(size), 0) != 0) {
       return Carried::NotAll;
     }
   }
@@ -655,7 +679,7 @@ bool commit_save(const Save& save, const char*) {
          fstat(fresh, &made) == 0 &&
          fstatat(folder, slot->path, &made_entry, AT_SYMLINK_NOFOLLOW) == 0 &&
          same_file(made, made_entry);
-    ok = ok && renameat(folder, slot->path, folder, slot->target) == 0;
+    ok = ok && save_calls().renameat(folder, slot->path, folder, slot->target) == 0;
     if (!ok) unlinkat(folder, slot->path, 0);
     slot->fd = -1;
     slot->folder = -1;
@@ -687,6 +711,10 @@ void discard_save(const Save& save) {
   ::close(fresh);
   ::close(folder);
   if (original >= 0) ::close(original);
+}
+
+SaveCalls& save_calls() {
+  return g_save_calls;
 }
 
 // Async-signal-safe.

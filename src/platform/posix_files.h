@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <sys/types.h>
 
+#include <cstddef>
+
 #include "platform/platform.h"
 
 namespace platform::posix {
@@ -28,5 +30,19 @@ void close(Handle h);
 // Drops the new files of the saves under way; an event's end calls it.
 // Async-signal-safe.
 void drop_pending_saves();
+
+// The system calls of the saves that decide a file's fate, in one table, as
+// SQLite's POSIX layer keeps its own: each entry starts as the system's call,
+// and a test of this host may put another in its place to fail the real
+// host in-process (and must put the system's back). Nothing else writes it.
+struct SaveCalls {
+  int (*fchmod)(int descriptor, mode_t mode);
+  int (*renameat)(int from_folder, const char* from, int to_folder, const char* to);
+  // The extended attributes' (Linux): set and remove one.
+  int (*fsetxattr)(int descriptor, const char* name, const void* value, std::size_t size,
+                   int flags);
+  int (*fremovexattr)(int descriptor, const char* name);
+};
+SaveCalls& save_calls();
 
 }  // namespace platform::posix

@@ -65,18 +65,18 @@ class WindowsPlatform final : public Platform {
   // Made on the first call of system(), before anything else happens.
   WindowsPlatform() { win32::start_process(); }
 
+  // The standard streams.
   Handle standard_input() override { return ours(GetStdHandle(STD_INPUT_HANDLE)); }
   Handle standard_output() override { return ours(GetStdHandle(STD_OUTPUT_HANDLE)); }
   Handle standard_error() override { return ours(GetStdHandle(STD_ERROR_HANDLE)); }
+  long read(Handle h, char* buffer, std::size_t n) override;
+  bool write_all(Handle h, const char* bytes, std::size_t n) override;
 
+  // Files and saves (win32_files.cpp).
   OpenResult open_file(const char* name) override {
     hold_if_ending();
     return win32::open_file(name);
   }
-
-  long read(Handle h, char* buffer, std::size_t n) override;
-  bool write_all(Handle h, const char* bytes, std::size_t n) override;
-
   bool begin_save(Handle connected, const char* name, Save& out) override {
     hold_if_ending();
     return win32::begin_save(connected, name, out);
@@ -96,8 +96,9 @@ class WindowsPlatform final : public Platform {
   }
   void close(Handle h) override { win32::close(h); }
 
+  // The process: its end, its console events and the commands at the pause
+  // (win32_process.cpp).
   void return_unread_input(std::size_t unread_input) override;
-
   [[noreturn]] void exit_process(std::uint32_t status) override {
     hold_if_ending();
     ExitProcess(status);
@@ -161,6 +162,8 @@ void WindowsPlatform::return_unread_input(std::size_t unread_input) {
 }  // namespace
 
 Platform& system() {
+  // Made on the first call, which the program makes before anything else:
+  // a missing standard handle is filled before the run opens a file.
   static WindowsPlatform host;
   return host;
 }

@@ -3,14 +3,15 @@
 // Each statement's layout is a table of items, one source line per item run,
 // with every record closed by end(); the end of a layout writes its last
 // record, so a table whose last line is end() finishes with an empty record.
+#include "report/output.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 
-#include "report/report.h"
 #include "rotation/rotation.h"
 #include "rotation/shear.h"
-#include "runtime/routines.h"
+#include "runtime/failure.h"
 #include "runtime/statements.h"
 #include "runtime/units.h"
 #include "text/statement.h"
@@ -20,8 +21,8 @@ namespace {
 
 using rotation::Mat3;
 using rotation::Vec3;
+using text::e12_6;
 using text::end;
-using text::exponent;
 using text::fixed;
 using text::group;
 using text::Item;
@@ -80,7 +81,7 @@ constexpr Item kRotation[] = {
 // One row of a 3x3 matrix (44 characters).
 // clang-format off
 constexpr Item kMatrixRow[] = {
-    move(4), group(3, 2), exponent(12, 6), move(2),
+    move(4), group(3, 2), e12_6(), move(2),
 };
 // clang-format on
 
@@ -129,9 +130,9 @@ constexpr Item kForceEcho[] = {
     end(),
     text(" * EL SIGUIENTE VECTOR FUERZA PASA DE REFERIRSE RESPECTO"), end(),
     text("  DEL SISTEMA DE COORDENADAS x-y-z AL NUEVO SISTEMA COORDENADO:"), end(),
-    text("    Fx = "), exponent(12, 6), end(),
-    text("    Fy = "), exponent(12, 6), end(),
-    text("    Fz = "), exponent(12, 6), end(),
+    text("    Fx = "), e12_6(), end(),
+    text("    Fy = "), e12_6(), end(),
+    text("    Fz = "), e12_6(), end(),
     end(),
     // (empty)
 };
@@ -141,9 +142,9 @@ constexpr Item kForceEcho[] = {
 // clang-format off
 constexpr Item kForceResult[] = {
     text("* EL VECTOR FUERZA TRANSFORMADO RESULTA SER:"), end(),
-    text("    Fx\" = "), exponent(12, 6), end(),
-    text("    Fy\" = "), exponent(12, 6), end(),
-    text("    Fz\" = "), exponent(12, 6), end(),
+    text("    Fx\" = "), e12_6(), end(),
+    text("    Fy\" = "), e12_6(), end(),
+    text("    Fz\" = "), e12_6(), end(),
     end(),
     // (empty)
 };
@@ -152,7 +153,7 @@ constexpr Item kForceResult[] = {
 // Result: FMAG (3 lines).
 // clang-format off
 constexpr Item kForceMagnitude[] = {
-    text("* MODULO DE ESTE VECTOR FUERZA = "), exponent(12, 6), end(),
+    text("* MODULO DE ESTE VECTOR FUERZA = "), e12_6(), end(),
     end(),
     // (empty)
 };
@@ -185,9 +186,9 @@ constexpr Item kStressInvariants[] = {
     end(),
     text("* SUS INVARIANTES SON:"), end(),
     end(),
-    text("     PRIMER INVARIANTE = "), exponent(12, 6), end(),
-    text("     SEGUNDO INVARIANTE = "), exponent(12, 6), end(),
-    text("     TERCER INVARIANTE = "), exponent(12, 6), end(),
+    text("     PRIMER INVARIANTE = "), e12_6(), end(),
+    text("     SEGUNDO INVARIANTE = "), e12_6(), end(),
+    text("     TERCER INVARIANTE = "), e12_6(), end(),
     end(),
     // (empty)
 };
@@ -249,9 +250,9 @@ constexpr Item kStrainInvariants[] = {
     end(),
     text("* LOS INVARIANTES DEL TENSOR DE DEFORMACIONES SON:"), end(),
     end(),
-    text("     PRIMER INVARIANTE = "), exponent(12, 6), end(),
-    text("     SEGUNDO INVARIANTE = "), exponent(12, 6), end(),
-    text("     TERCER INVARIANTE = "), exponent(12, 6), end(),
+    text("     PRIMER INVARIANTE = "), e12_6(), end(),
+    text("     SEGUNDO INVARIANTE = "), e12_6(), end(),
+    text("     TERCER INVARIANTE = "), e12_6(), end(),
     end(),
     // (empty)
 };

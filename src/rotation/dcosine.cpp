@@ -31,6 +31,12 @@ double acos_of(float cosine) {
   return arc_cosine(x);
 }
 
+// The rounding to single precision under the short name the formulas below
+// are written with: r(x) stores x.
+float r(double x) {
+  return round_to_single(x);
+}
+
 }  // namespace
 
 void DCOSINE(const float& TETAR, const float& BETAR, const float& PSIR, Mat3& DCM, Mat3& AXANG) {

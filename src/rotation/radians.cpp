@@ -6,7 +6,7 @@ namespace rotation {
 
 float to_radians(float degrees) {
   const double product = static_cast<double>(PI) * static_cast<double>(degrees);
-  return r(product / static_cast<double>(180.0f));
+  return round_to_single(product / static_cast<double>(180.0f));
 }
 
 }  // namespace rotation

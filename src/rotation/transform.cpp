@@ -12,7 +12,7 @@ float dot3(float a1, float b1, float a2, float b2, float a3, float b3) {
   const double p1 = static_cast<double>(a1) * static_cast<double>(b1);
   const double p2 = static_cast<double>(a2) * static_cast<double>(b2);
   const double p3 = static_cast<double>(a3) * static_cast<double>(b3);
-  return r((p1 + p2) + p3);
+  return round_to_single((p1 + p2) + p3);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "platform/platform.h"
 #include "run_state.h"
-#include "runtime/units.h"
 
 namespace runtime {
 
@@ -129,8 +128,17 @@ void fail(Failure failure, int unit) {
   put_message(line, text, unit);
   line.put();
   put_listing();
-  close_all_units(Ending::Failure, unit);
-  end_run(0xC0000000u + static_cast<unsigned>(number));
+  end_failed_run(0xC0000000u + static_cast<unsigned>(number), unit);
+}
+
+RoutineScope::RoutineScope(const char* routine, const char* source) {
+  Run& run = current();
+  if (run.depth < Run::kMaxFrames) run.frames[run.depth] = {routine, source};
+  ++run.depth;
+}
+
+RoutineScope::~RoutineScope() {
+  --current().depth;
 }
 
 void report_event(const char* name) {

@@ -4,7 +4,7 @@
 //   viraxial-rt: severe (59): list-directed I/O syntax error, unit 5, file CONIN$
 //   viraxial-rt: error (200): program aborting due to control-C event
 //
-// A severe report lists the active routines (routines.h), innermost first,
+// A severe report lists the active routines (RoutineScope), innermost first,
 // closes every unit and ends the run with status C0000000 hexadecimal plus
 // the number (the parent sees its low 8 bits on POSIX systems).
 #pragma once
@@ -28,7 +28,21 @@ enum class Failure : int {
 
 // Writes the one line of report 200 for an event named "control-C",
 // "control-BREAK" or "window-CLOSE"; no listing follows. Async-signal-safe on
-// the operating systems (console_events.cpp ends the run after it).
+// the operating systems (run.cpp ends the run after it).
 void report_event(const char* name);
+
+// The routines active in a run, for the listing of a severe report: each
+// routine marks itself active for its whole body.
+//
+//   void INPUT(...) {
+//     runtime::RoutineScope scope("INPUT", "input.cpp");
+//     ...
+class RoutineScope {
+ public:
+  RoutineScope(const char* routine, const char* source);
+  ~RoutineScope();
+  RoutineScope(const RoutineScope&) = delete;
+  RoutineScope& operator=(const RoutineScope&) = delete;
+};
 
 }  // namespace runtime

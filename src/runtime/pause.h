@@ -1,4 +1,4 @@
-// The pause before the stop (stop.h) that ends a run.
+// The pause before the stop (run.h) that ends a run.
 #pragma once
 
 namespace runtime {

@@ -1,7 +1,7 @@
 // The state of one run, private to the run-time: the host it runs on, its
 // four units (5 the keyboard, 6 the console, 10 Angles.txt or Tensor.txt, 11
 // answer.txt) and the routines active in it. All of it is fixed-size,
-// statically allocated, and set anew by start() (run.h).
+// statically allocated, and set anew as one value by start() (run.h).
 #pragma once
 
 #include <cstddef>
@@ -56,7 +56,14 @@ platform::Platform& host();
 // The file unit 10 or 11, or nullptr for any other number.
 FileUnit* file_unit(int unit);
 
+// The name failure reports show: "CONIN$", "CONOUT$" or the file name as opened.
+const char* unit_name(int unit);
+
 // Ends the run through its host with this exit status.
 [[noreturn]] void end_run(std::uint32_t status);
+
+// Ends a run that a failure report ends: closes every open file unit, each
+// new file put in place but the failed unit's, then ends with this status.
+[[noreturn]] void end_failed_run(std::uint32_t status, int failed_unit);
 
 }  // namespace runtime

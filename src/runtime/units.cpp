@@ -32,7 +32,7 @@ Failure open_failure(platform::OpenError error) {
 // unit again, dropping the save, and never returns. So the unit is marked
 // disconnected only once its connection is closed, and its save ended only
 // once the new file is in place or dropped.
-bool disconnect(FileUnit& u, bool keep_new) {
+bool close_and_end_save(FileUnit& u, bool keep_new) {
   platform::Platform& p = host();
   const bool saving = u.writing;
   bool kept = true;
@@ -65,20 +65,6 @@ long HostStream::read(char* buffer, std::size_t n) {
   return handle == platform::kNoHandle ? 0 : host().read(handle, buffer, n);
 }
 
-FileUnit* file_unit(int unit) {
-  Run& run = current();
-  if (unit == kDataFile) return &run.data;
-  if (unit == kAnswerFile) return &run.answer;
-  return nullptr;
-}
-
-const char* unit_name(int unit) {
-  if (unit == kKeyboard) return "CONIN$";
-  if (unit == kConsole) return "CONOUT$";
-  if (FileUnit* u = file_unit(unit)) return u->name;
-  return "";
-}
-
 bool open_unknown(int unit, const char* name, bool failure_branch) {
   FileUnit* u = file_unit(unit);
   if (u == nullptr) return false;
@@ -103,7 +89,7 @@ bool open_unknown(int unit, const char* name, bool failure_branch) {
 
 void close_unit(int unit) {
   FileUnit* u = file_unit(unit);
-  if (u != nullptr && !disconnect(*u, /*keep_new=*/true)) fail(Failure::WriteError, unit);
+  if (u != nullptr && !close_and_end_save(*u, /*keep_new=*/true)) fail(Failure::WriteError, unit);
 }
 
 void close_all_units(Ending ending, int failed_unit) {
@@ -112,7 +98,7 @@ void close_all_units(Ending ending, int failed_unit) {
   for (FileUnit* u : {&run.data, &run.answer}) {
     const bool keep_new =
         ending == Ending::Normal || (ending == Ending::Failure && u->unit != failed_unit);
-    disconnect(*u, keep_new);
+    close_and_end_save(*u, keep_new);
   }
 }
 

@@ -44,9 +44,6 @@ void write_bytes(int unit, const char* bytes, std::size_t n);
 // The lines of unit 5 or of an open file unit.
 text::LineSource& line_source(int unit);
 
-// The name failure reports show: "CONIN$", "CONOUT$" or the file name as opened.
-const char* unit_name(int unit);
-
 // How the units still open are closed when a run ends.
 enum class Ending {
   Normal,   // every new file is put in place

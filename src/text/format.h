@@ -32,4 +32,11 @@ void format_fixed(float x, int w, int d, char* out);
 void format_free_real(float x, char* out);
 void format_free_integer(std::int32_t v, char* out);
 
+// The report's one exponent form, E12.6: twelve characters, six digits after
+// the point.
+inline constexpr int kE12_6Width = 12;
+inline void format_e12_6(float x, char* out) {
+  format_exponent(x, kE12_6Width, 6, out);
+}
+
 }  // namespace text

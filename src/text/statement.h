@@ -42,6 +42,11 @@ constexpr Item group(int count, int inner_items) {
 constexpr Item exponent(int w, int d) {
   return {ItemKind::Exponent, w, d, {}};
 }
+// The report's one exponent form, E12.6 (format_e12_6); the dialogue echoes
+// a typed force in it too.
+constexpr Item e12_6() {
+  return exponent(12, 6);
+}
 constexpr Item fixed(int w, int d) {
   return {ItemKind::Fixed, w, d, {}};
 }

@@ -36,7 +36,7 @@ const char* const kNames[] = {e2e::kAngles, e2e::kTensor, e2e::kAnswer};
 struct Outcome {
   int status = 0;
   std::string out, err;
-  bool stopped = false;
+  bool killed = false;
   std::map<std::string, std::string> files;
   std::vector<MemoryPlatform::Call> trace;
   long waits = 0;
@@ -57,7 +57,7 @@ Outcome run_script(const faults::Script& s, Setup setup) {
   }
   o.out = host.out;
   o.err = host.err;
-  o.stopped = host.stopped;
+  o.killed = host.killed;
   o.trace = host.trace;
   o.waits = host.waits();
   o.open_handles = host.open_handles();
@@ -284,10 +284,10 @@ TEST(EveryCall, AStopAtAnyInstantLeavesEachFileOldOrNewAndTheNextRunReadsItBack)
   for (const faults::Script& s : faults::scripts()) {
     const Clean c = clean_run(s);
     for (long n = 1; n <= static_cast<long>(c.run.trace.size()); ++n) {
-      const std::string what = s.name + ", stopped at call " + std::to_string(n);
-      const Outcome o = run_script(s, [&](MemoryPlatform& h) { h.stop_at(n); });
+      const std::string what = s.name + ", killed at call " + std::to_string(n);
+      const Outcome o = run_script(s, [&](MemoryPlatform& h) { h.kill_at(n); });
       ++tried;
-      EXPECT_TRUE(o.stopped) << what;
+      EXPECT_TRUE(o.killed) << what;
       EXPECT_EQ(o.out, c.run.out.substr(0, console_before(c, n))) << what;
       EXPECT_EQ(o.err, "") << what;
       EXPECT_EQ(o.files, files_before(c, n)) << what;

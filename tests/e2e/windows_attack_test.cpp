@@ -1,4 +1,4 @@
-// The Windows build attacked under Wine (VIRAXIAL_RUN names it; windows/ci.sh
+// The Windows build attacked under Wine (VIRAXIAL_RUN names it; tools/windows/ci.sh
 // sets it): what a command at the pause starts outlives a normal end, and a
 // console event ends the command and all it started; a command is handed the
 // standard input the run has not consumed, from a file and from a pipe; a
@@ -321,7 +321,7 @@ TEST(WindowsAttack, AClosedStandardErrorLeadsIntoNoFile) {
 }
 
 // The saves of the Windows build beside a program that holds the file
-// open (windows/hold_file.exe, which VIRAXIAL_WINDOWS_HOLD_FILE names), and
+// open (tools/windows/hold_file.exe, which VIRAXIAL_WINDOWS_HOLD_FILE names), and
 // what they keep of it.
 struct StrainRun {
   const faults::Script& script;

@@ -11,7 +11,6 @@
 
 #include "memory_host/memory_host.h"
 #include "runtime/failure.h"
-#include "runtime/routines.h"
 #include "runtime/run.h"
 
 namespace {
@@ -290,10 +289,10 @@ TEST(Units, ASaveCutShortKeepsTheEarlierContentWhole) {
   for (long n = 1; n <= calls; ++n) {
     MemoryPlatform host;
     host.files["Tensor.txt"] = {old};
-    host.stop_at(n);
+    host.kill_at(n);
     run_on(host, save);
     const auto now = host.content("Tensor.txt");
-    EXPECT_TRUE(now == old || now == fresh) << "stopped at call " << n << ": " << *now;
+    EXPECT_TRUE(now == old || now == fresh) << "killed at call " << n << ": " << *now;
   }
   using Op = MemoryPlatform::Op;
   for (Op op : {Op::Open, Op::Write, Op::Rename}) {

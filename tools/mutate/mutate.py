@@ -25,7 +25,7 @@ shared machine); the figures then say so. Exit status 0 when the list is sound
 
 A mutation of the Windows host (a file src/platform/win32*), which the
 native build does not compile, is tested by the Windows leg instead: the
-copy's windows/ci.sh cross-builds it and runs the end-to-end tests under
+copy's tools/windows/ci.sh cross-builds it and runs the end-to-end tests under
 Wine, with the native test programs of BUILD/build.
 """
 import argparse
@@ -144,7 +144,7 @@ def main():
         test_cmd += ["-E", args.exclude]
     # The Windows leg, with the native test programs just built.
     windows_env = dict(os.environ, VIRAXIAL_NATIVE_BUILD=build, OMP_NUM_THREADS=str(args.jobs))
-    windows_cmd = [os.path.join(tree, "windows", "ci.sh")]
+    windows_cmd = [os.path.join(tree, "tools", "windows", "ci.sh")]
     print(f"unmutated: building and testing in {build}", flush=True)
     if run(configure, tree, log) or run(build_cmd, tree, log) or run(test_cmd, tree, log):
         print(f"the unmutated tree does not pass its tests: see {log}")

@@ -3,11 +3,11 @@
 # and runs the end-to-end tests (built natively in build/) against it under
 # Wine, comparing the same expected bytes as on Linux.
 #
-#   windows/ci.sh        (after ./run_tests.sh has configured build/)
+#   tools/windows/ci.sh        (after ./run_tests.sh has configured build/)
 #
 # VIRAXIAL_NATIVE_BUILD names another native build directory than build/.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$(pwd)
 
 # 1. The cross compiler and Wine, from Debian's packages, when missing.
@@ -24,7 +24,7 @@ if [ ${#packages[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}" </dev/null
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VIRAXIAL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # 2. The Windows executable.
 generator=()
@@ -39,7 +39,7 @@ if [ ! -f "$native/CMakeCache.txt" ]; then cmake -S . -B "$native" -G Ninja -DVI
 # The whole-program rows: the dialogue, the report, the driver's transcripts,
 # the console failures, the Windows-only rows and the attacks on the Windows
 # build.
-targets=(dialogue_dialogue_test report_report_test driver_typical_run_test e2e_failure_test
+targets=(dialogue_input_test report_output_test driver_viraxial_test e2e_failure_test
   e2e_windows_test e2e_windows_attack_test)
 cmake --build "$native" -j "$jobs" --target "${targets[@]}"
 
@@ -89,9 +89,9 @@ for prefix in "${prefixes[@]}"; do
 done
 
 # 5. The tests against the Windows executable.
-export VIRAXIAL_RUN="$root/windows/wine-run $exe"
+export VIRAXIAL_RUN="$root/tools/windows/wine-run $exe"
 # A Windows program that holds a file open as a viewer or an editor does.
-export VIRAXIAL_WINDOWS_HOLD_FILE="$root/build-windows/hold_file.exe"
+export VIRAXIAL_WINDOWS_HOLD_FILE="$root/build-tools/windows/hold_file.exe"
 # ConsoleEvents.* sends SIGINT, SIGQUIT and SIGHUP and expects the POSIX
 # statuses 130, 131 and 129: Wine turns only SIGINT into a console event (and
 # SIGQUIT ends a Wine process with status 0), and Windows ends all three events

@@ -189,7 +189,7 @@ void expect_invariants_of(const rotation::Mat3& t, const Principal& p) {
     const float program = tinv(k + 1);
     if (!std::isfinite(program)) {
       // Beyond the single-precision range: INVAR stores an infinity of the same sign.
-      EXPECT_EQ(rotation::r(from_values[k]), program) << "invariant " << k + 1;
+      EXPECT_EQ(rotation::round_to_single(from_values[k]), program) << "invariant " << k + 1;
       continue;
     }
     const double half_ulp =
@@ -235,9 +235,10 @@ TEST(PrincipalInvariants, TypicalRunReproducesTheReportsInvariants) {
   expect_invariants_of(tensn, new_axes);
   // Rounded as INVAR stores them, the invariants from the values are the report's.
   const double* n = new_axes.value;
-  EXPECT_EQ(rotation::r(n[0] + n[1] + n[2]), 60.0f);
-  EXPECT_EQ(rotation::r(n[0] * n[1] + n[1] * n[2] + n[2] * n[0]), 1071.0f);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(rotation::r(n[0] * n[1] * n[2])), 0x45AE9FFFu);
+  EXPECT_EQ(rotation::round_to_single(n[0] + n[1] + n[2]), 60.0f);
+  EXPECT_EQ(rotation::round_to_single(n[0] * n[1] + n[1] * n[2] + n[2] * n[0]), 1071.0f);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(rotation::round_to_single(n[0] * n[1] * n[2])),
+            0x45AE9FFFu);
   expect_sound_triad(tensn, new_axes);
   // The program's rotation changes the values only by its single-precision roundings.
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(n[k], s[k], 1e-5 * 30) << k;
