@@ -1,4 +1,4 @@
-// The Windows build, run under Wine through VIRAXIAL_RUN (windows/ci.sh sets
+// The Windows build, run under Wine through VIRAXIAL_RUN (tools/windows/ci.sh sets
 // it): the same bytes as the native build for scripted runs of each quantity,
 // and what only Windows shows: the Ctrl+C event and its status C000013A, the
 // full exit status C0000000 plus the report number as the command interpreter
