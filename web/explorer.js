@@ -93,9 +93,42 @@ function openLink(x, page, hash) {
   setCase(x, parsed.itype, parsed.angles, parsed.parts);
   x.state.edited = true;
   offer.className = 'x-offer';
-  offer.innerHTML = 'Este enlace trae un caso: ya está en el explorador. <button type="button" data-action="run-link">Ejecutarlo en la consola</button>';
+  offer.innerHTML = '<p></p><pre aria-label="Lo que imprime el programa para el caso del enlace"></pre>' +
+    '<button type="button" data-action="run-link">Ejecutarlo en la consola</button>';
+  /** @type {HTMLElement} */ (offer.querySelector('p')).textContent = linkSummary(parsed);
+  /** @type {HTMLElement} */ (offer.querySelector('pre')).textContent =
+    x.q('[data-role=printed]').textContent;
   /** @type {HTMLElement} */ (offer.querySelector('button')).addEventListener('click', () => runInConsole(x, page));
   return true;
+}
+
+const KINDS = { 1: 'una fuerza', 2: 'un tensor de tensiones', 3: 'un tensor de deformaciones' };
+const PARTS = { 1: ['Fx', 'Fy', 'Fz'], 2: ['σx', 'σy', 'σz', 'τxy', 'τxz', 'τyz'],
+                3: ['εx', 'εy', 'εz', 'γxy', 'γxz', 'γyz'] };
+
+/**
+ * What a link holds, in Spanish.
+ * @param {{ itype: number, angles: string[], parts: string[] }} c
+ */
+function linkSummary(c) {
+  const itype = /** @type {1 | 2 | 3} */ (c.itype);
+  const names = PARTS[itype];
+  return 'Este enlace trae un caso: ' + KINDS[itype] + ' con TETA = ' + c.angles[0] + ', BETA = ' +
+    c.angles[1] + ', PSI = ' + c.angles[2] + ' grados y ' +
+    c.parts.map((v, i) => names[i] + ' = ' + v).join(', ') +
+    '. Ya está en el explorador; esto es lo que el programa imprime para él:';
+}
+
+/**
+ * A case opened from a link: what it holds and what the program prints
+ * for it in view, with the focus.
+ * @param {Explorer} x
+ */
+function showLinkCase(x) {
+  const offer = x.q('[data-role=link-offer]');
+  offer.tabIndex = -1;
+  offer.scrollIntoView({ block: 'start' });
+  offer.focus({ preventScroll: true });
 }
 
 /**
@@ -164,7 +197,7 @@ function bindActions(x, page, on, listeners) {
   });
   on(q('[data-role=check-step]'), 'change', () => fillCheckGrid(x));
   on(q('[data-action=check]'), 'click', () => check(x));
-  on(window, 'hashchange', () => { if (state.api) openLink(x, page, location.hash); });
+  on(window, 'hashchange', () => { if (state.api && openLink(x, page, location.hash)) showLinkCase(x); });
   // The drawings follow the size they are shown at.
   if (window.ResizeObserver) {
     const observer = new ResizeObserver((entries) => {
@@ -242,7 +275,7 @@ export function createExplorer(root, page) {
     const Module = page.module();
     if (!Module || state.api) return;
     state.api = explorerCalls(Module);
-    if (openLink(x, page, location.hash)) { state.fromLink = true; return; }
+    if (openLink(x, page, location.hash)) { state.fromLink = true; showLinkCase(x); return; }
     const run = state.api.lastRun();
     if (run) takeRun(x, run);
     else setCase(x, 2, ['30', '45', '60'], DEFAULTS[2]);

@@ -27,7 +27,8 @@ export function linkOf(api, itype, values) {
  */
 export function parseLink(api, hash) {
   const fragment = String(hash || '').replace(/^#/, '');
-  if (!fragment) return null;
+  // Another fragment (a section of the page, "#explorer") holds no case.
+  if (!fragment || !/^(caso|%)/i.test(fragment)) return null;
   let text;
   try {
     text = decodeURIComponent(fragment);

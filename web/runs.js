@@ -5,6 +5,7 @@
 import { debug } from './debug.js';
 import { explainFailure } from './failures.js';
 import { atFirstQuestion, endRun, keyboard, readLine, startRun, transcript, typed } from './keyboard.js';
+import { clearQuestion, questionOutput, showQuestion } from './question.js';
 import { say, status as statusLine } from './status.js';
 import { isStored, moduleNow, persistFiles, refreshFiles, writeFiles } from './storage.js';
 import { container, fit, latin1, term } from './terminal.js';
@@ -57,10 +58,12 @@ export const host = {
     const kept = fd === 1 ? debug.output : debug.errors;
     for (let i = 0; i < bytes.length; ++i) kept.push(bytes[i]);
     const text = latin1(bytes);
+    questionOutput(text);
     transcript.push(text);
     term.write(utf8.encode(text));
   },
   readKeyboard(limit) {
+    showQuestion();
     debug.waits += 1;
     if (debug.firstWait === undefined) {
       debug.firstWait = performance.now();
@@ -105,6 +108,7 @@ function describe(code) {
 /** @param {number} code */
 function runEnded(code) {
   endRun();
+  clearQuestion();
   debug.status = code;
   exitStatus.textContent = 'El programa terminó con el estado de salida ' + describe(code) + '.';
   ended.hidden = false;
@@ -134,7 +138,10 @@ export async function run(message, toTerminal) {
   ended.hidden = true;
   if (message) say(message); else if (isStored()) say('');
   tell((panel) => panel.runStarted());
-  term.focus();
+  // The focus stays where the student (or a shared link) put it, unless the
+  // run was asked for from the page or nothing else holds it.
+  const held = document.activeElement;
+  if (toTerminal || !held || held === document.body || container.contains(held)) term.focus();
   if (toTerminal) container.scrollIntoView({ block: 'start' });
   let code;
   try {
