@@ -62,7 +62,9 @@ function cards() {
       <div class="x-export" data-export="mohr"></div></article>
     <article class="card wide"><h3>Paso a paso</h3>
       <p class="hint">R1, R2, R3 y sus productos son <span class="x-aid">ayuda</span> (doble precisión, con el seno
-        y el coseno del programa); el programa imprime los cosenos directores (DCM) y el resultado del último paso.</p>
+        y el coseno del programa); el programa imprime los cosenos directores (DCM) y el resultado del último paso.
+        Cada ayuda va redondeada a seis cifras de su valor en doble precisión; el programa calcula en precisión
+        simple, así que su última cifra puede diferir en una unidad (−56.6392 la ayuda, −.566393E+02 el programa).</p>
       <div data-role="steps" class="x-steps"></div></article>
     <article class="card" data-role="traction-card"><h3>Tracción en un plano <span class="x-aid">ayuda</span></h3>
       <div class="x-normal">
