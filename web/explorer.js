@@ -135,14 +135,15 @@ function showLinkCase(x) {
  * The case of Angles.txt and Tensor.txt, when the program can read both.
  * @param {Explorer} x
  * @param {PageServices} page
+ * @param {string} [message]
  */
-function fromFiles(x, page) {
+function fromFiles(x, page, message = 'El explorador empieza con los datos que guardó la última ejecución (Angles.txt y Tensor.txt).') {
   const angles = page.readFile('Angles.txt');
   const tensor = page.readFile('Tensor.txt');
   const run = angles && tensor && x.state.api && x.state.api.files(angles, tensor);
   if (!run) return;
   takeRun(x, run);
-  x.message.textContent = 'El explorador empieza con los datos que guardó la última ejecución (Angles.txt y Tensor.txt).';
+  x.message.textContent = message;
 }
 
 const DEFAULTS = { 1: ['100', '0', '0'], 2: ['10', '20', '30', '2', '3', '4'],
@@ -197,6 +198,11 @@ function bindActions(x, page, on, listeners) {
   });
   on(q('[data-role=check-step]'), 'change', () => fillCheckGrid(x));
   on(q('[data-action=check]'), 'click', () => check(x));
+  on(window, 'viraxial-files-uploaded', () => {
+    if (!state.api) return;
+    state.edited = false;
+    fromFiles(x, page, 'El explorador tiene ahora el caso de Angles.txt y Tensor.txt, leídos como los lee el programa.');
+  });
   on(window, 'hashchange', () => { if (state.api && openLink(x, page, location.hash)) showLinkCase(x); });
   // The drawings follow the size they are shown at.
   if (window.ResizeObserver) {

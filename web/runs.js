@@ -2,6 +2,7 @@
 // started and its end shown (with its exit status and a button for another),
 // the panels told of each step, and runs started from the panels with the
 // files they wrote.
+import { STARS } from './card_printed.js';
 import { debug } from './debug.js';
 import { explainFailure } from './failures.js';
 import { atFirstQuestion, endRun, keyboard, readLine, startRun, transcript, typed } from './keyboard.js';
@@ -78,11 +79,15 @@ export const host = {
     debug.reports += 1;
     keyboard.atPause = true;
     const Module = /** @type {ViraxialModule} */ (moduleNow());
-    if (!tell((panel) => panel.reportComplete(Module))) return;
+    const stars = latin1(Uint8Array.from(debug.output)).includes('*****') ? ' ' + STARS : '';
+    if (!tell((panel) => panel.reportComplete(Module))) {
+      if (stars) say(stars.trim());
+      return;
+    }
     layOutDrawings();
-    if (isStored()) {
+    if (isStored() || stars) {
       say('Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución». ' +
-          'Pulse Intro en la consola para terminar la ejecución.');
+          'Pulse Intro en la consola para terminar la ejecución.' + stars);
     }
   },
   refuseCommand() {
