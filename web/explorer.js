@@ -21,6 +21,7 @@ import { shownWidths } from './explorer_draw.js';
 import { exportPng, exportSvg } from './explorer_export.js';
 import { caseFiles, roles, runTexts, setCase, setSlider } from './explorer_fields.js';
 import { copyLink, linkOf, parseLink } from './explorer_link.js';
+import { fineSlider } from './slider_drag.js';
 import { markup } from './explorer_markup.js';
 
 /** @typedef {import('./explorer_fields.js').Explorer} Explorer */
@@ -158,9 +159,15 @@ function bindFields(x, on) {
   const { fields, sliders, state, q, qa } = x;
   for (const [role, input] of Object.entries(fields)) {
     on(input, 'input', () => { state.edited = true; x.update(); });
+    // The slider shows what the program reads, at every change of the field.
+    on(input, 'input', () => {
+      const r = state.api && state.api.read(input.value);
+      if (r && r.status === state.api?.L.field.ok) setSlider(x, role, r.value, false);
+    });
     on(input, 'change', () => { const r = state.api && state.api.read(input.value); if (r) setSlider(x, role, r.value, false); });
   }
   for (const [role, slider] of Object.entries(sliders)) {
+    fineSlider(slider, role[0] === 'a', on);
     on(slider, 'input', () => { fields[role].value = slider.value; state.edited = true; x.update(); });
   }
   qa('input[name=x-kind]').forEach((r) => on(r, 'change', () => {
