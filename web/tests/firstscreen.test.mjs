@@ -144,3 +144,27 @@ test('typing after a run has ended says how to start again and focuses that butt
   assert.deepEqual(session.problems, []);
   await session.context.close();
 });
+
+test('the first screen links to the guide\'s section on the page, which names each of its parts', async () => {
+  const session = await h.openPage(browser, LAPTOP);
+  const { page } = session;
+  await h.load(session);
+  const href = await page.getAttribute('.sections a[href^="guia.html"]', 'href');
+  const [file, fragment] = href.split('#');
+  assert.equal(file, 'guia.html');
+  await page.goto(h.pageUrl + href);
+  const section = await page.evaluate((id) => {
+    const heading = document.getElementById(decodeURIComponent(id));
+    if (!heading) return null;
+    let text = heading.textContent + '\n';
+    for (let n = heading.nextElementSibling; n && n.tagName !== 'H2'; n = n.nextElementSibling) text += n.textContent + '\n';
+    return { text, top: heading.getBoundingClientRect().top };
+  }, fragment);
+  assert.ok(section, `the guide has the section #${fragment}`);
+  await page.waitForFunction((id) => { const r = document.getElementById(decodeURIComponent(id)).getBoundingClientRect(); return r.top > -2 && r.top < innerHeight; }, fragment);
+  for (const part of ['La página en el navegador', 'consola', 'explorador', '¿Dónde me equivoqué?', '#caso=',
+                      'Sin conexión', 'Imprimir', '*****']) {
+    assert.ok(section.text.includes(part), `the section names ${part}`);
+  }
+  await session.context.close();
+});
