@@ -39,7 +39,12 @@ export function showQuestion() {
   const lines = questionLines(pending);
   pending = '';
   if (lines.length === 0) return;
-  text.textContent = lines.map((l) => l.trim()).join('\n');
+  // A line each: short blocks of text, so none of them is the page's largest paint.
+  text.replaceChildren(...lines.map((l) => {
+    const line = document.createElement('div');
+    line.textContent = l.trim();
+    return line;
+  }));
   const yesNo = /\(S\/N\)\s*$/.test(lines[lines.length - 1]);
   answers.style.visibility = yesNo ? 'visible' : 'hidden';
   answers.querySelectorAll('button').forEach((b) => { b.disabled = !yesNo; });
@@ -49,7 +54,9 @@ export function showQuestion() {
 /** A run has ended: no question waits. */
 export function clearQuestion() {
   pending = '';
-  text.textContent = 'La ejecución terminó.';
+  const line = document.createElement('div');
+  line.textContent = 'La ejecución terminó.';
+  text.replaceChildren(line);
   answers.style.visibility = 'hidden';
   answers.querySelectorAll('button').forEach((b) => { b.disabled = true; });
 }

@@ -43,7 +43,7 @@ test('on a phone the question of now is shown whole, with S and N buttons where 
     return t.scrollWidth > t.clientWidth;
   }), 'the terminal is wider than a phone');
   assert.ok(await page.locator('.question-cue').isVisible(), 'the cue that the console scrolls');
-  assert.match(await page.locator('#question-text').textContent(),
+  assert.match(await page.locator('#question-text').innerText(),
                /LOS ANGULOS DE GIROS SE LEERAN DESDE UN ARCHIVO\? \(S\/N\)$/);
   assert.ok(await wholeText(page, '#question-text'));
   // N by its button, then the angles and the type by the input line.
@@ -52,7 +52,7 @@ test('on a phone the question of now is shown whole, with S and N buttons where 
   let before = await h.waits(page);
   await yes.tap();
   await page.waitForFunction((n) => window.viraxial.waits > n && window.viraxial.waiting, before);
-  assert.match(await page.locator('#question-text').textContent(), /INTRODUZCA EL ANGULO TETA \(EN GRADOS\)$/);
+  assert.match(await page.locator('#question-text').innerText(), /INTRODUZCA EL ANGULO TETA \(EN GRADOS\)$/);
   assert.ok(await page.evaluate(() => getComputedStyle(document.getElementById('question-answers')).visibility) === 'hidden',
             'no S and N for an angle');
   for (const line of ['30', '45', '60', 'S', 'N', '2', '10 20 30']) {
@@ -62,7 +62,7 @@ test('on a phone the question of now is shown whole, with S and N buttons where 
     await page.waitForFunction((n) => window.viraxial.waits > n && window.viraxial.waiting, before);
   }
   // The shear question whole: the order xy, xz, yz is in view.
-  assert.match(await page.locator('#question-text').textContent(),
+  assert.match(await page.locator('#question-text').innerText(),
                /INTRODUZCA LAS TRES TENSIONES CORTANTES TAUxy, TAUxz, Y TAUyz$/);
   assert.ok(await wholeText(page, '#question-text'));
   assert.ok(await inView(page, '#question-text'), 'the question is on the phone screen');
@@ -72,7 +72,7 @@ test('on a phone the question of now is shown whole, with S and N buttons where 
   await page.fill('#phone-input', '2 3 4');
   await page.click('#phone-line button[type=submit]');
   await page.waitForFunction((n) => window.viraxial.waits > n && window.viraxial.waiting, before);
-  const confirmation = await page.locator('#question-text').textContent();
+  const confirmation = await page.locator('#question-text').innerText();
   assert.match(confirmation, /COMPONENTES\?:\n0\.10000E\+02 +0\.20000E\+01 +0\.30000E\+01\n/);
   assert.match(confirmation, /SON CORRECTOS ESTOS DATOS\? \(S\/N\)$/);
   assert.ok(await wholeText(page, '#question-text'));
