@@ -49,6 +49,9 @@ export function roles(x) {
     q(`[data-role=${role}]`).hidden = state.itype === 1;
   }
   q('[data-role=traction-card]').hidden = state.itype !== 2;
+  // The rhombus of the traction's plane is drawn for stress only.
+  q('[data-role=mohr-rhombus]').hidden = state.itype !== 2;
+  q('[data-role=force-card]').hidden = state.itype !== 1;
   /** @type {ChildNode} */ (q('[data-role=cube-card] h3').firstChild).textContent =
     strain ? 'El cubo de deformaciones ' : 'El cubo de tensiones ';
   x.kindChanged();
