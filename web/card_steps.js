@@ -59,12 +59,24 @@ function blocksOf(t, T, d, kind) {
  */
 export function showSteps(box, t, T, d, kind) {
   const blocks = blocksOf(t, T, d, kind);
-  box.innerHTML = blocks.map(([title, , who]) =>
-    `<figure class="x-step x-step-${who === 'ayuda' ? 'aid' : 'program'}" data-step="${title}"><figcaption>${title} <span class="x-${who === 'ayuda' ? 'aid' : 'program'}-tag">${who === 'ayuda' ? 'ayuda' : 'lo imprime el programa'}</span></figcaption><div class="x-matrix-wrap"><table class="x-matrix"></table></div></figure>`).join('');
+  // The same blocks as before (a slider moved): only the numbers change,
+  // cell by cell, so that a drag redoes no markup.
+  const shape = blocks.map(([title, cells]) => title + ':' + cells.map((r) => r.length).join(',')).join('|');
+  if (box.dataset.shape !== shape) {
+    box.dataset.shape = shape;
+    box.innerHTML = blocks.map(([title, , who]) =>
+      `<figure class="x-step x-step-${who === 'ayuda' ? 'aid' : 'program'}" data-step="${title}"><figcaption>${title} <span class="x-${who === 'ayuda' ? 'aid' : 'program'}-tag">${who === 'ayuda' ? 'ayuda' : 'lo imprime el programa'}</span></figcaption><div class="x-matrix-wrap"><table class="x-matrix"></table></div></figure>`).join('');
+    box.querySelectorAll('table').forEach((table, i) => {
+      for (const cells of blocks[i][1]) {
+        const tr = table.insertRow();
+        for (let k = 0; k < cells.length; ++k) tr.insertCell();
+      }
+    });
+  }
   box.querySelectorAll('table').forEach((table, i) => {
-    for (const cells of blocks[i][1]) {
-      const tr = table.insertRow();
-      for (const text of cells) tr.insertCell().textContent = text;
-    }
+    blocks[i][1].forEach((cells, r) => cells.forEach((text, k) => {
+      const cell = table.rows[r].cells[k];
+      if (cell.textContent !== text) cell.textContent = text;
+    }));
   });
 }
