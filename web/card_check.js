@@ -4,6 +4,8 @@
 // the orders of the product come from the module (its layout's groups
 // "slips" and "orders"); their words are the page's.
 
+import { rightValues, unreadable, withinScale } from './check_typing.js';
+
 /** @typedef {import('./explorer_fields.js').Explorer} Explorer */
 /** @typedef {import('./explorer_calls.js').ExplorerCalls} ExplorerCalls */
 
@@ -59,7 +61,8 @@ export function fillCheckGrid(x) {
     : n === 3 ? (step === 5 ? ['I1', 'I2', 'I3'] : ["Fx'''", "Fy'''", "Fz'''"]) : ['|F|'];
   grid.className = 'x-grid x-grid-' + (n === 9 ? 3 : n);
   grid.innerHTML = names.map((name, k) => `<label><span>${name}</span><input type="text"
-      autocomplete="off" data-check="${k}" value="${old.length === n && old[k] ? old[k].replace(/"/g, '') : ''}"></label>`).join('');
+      autocomplete="off" data-check="${k}" aria-describedby="x-check-why-${k}" value="${old.length === n && old[k] ? old[k].replace(/"/g, '') : ''}"><span
+      class="x-why" id="x-check-why-${k}" data-why="${k}"></span></label>`).join('');
   q('[data-role=check-out]').textContent = '';
 }
 
@@ -76,21 +79,48 @@ export function fillCheckSteps(x) {
 }
 
 /**
- * Marks each typed number.
+ * Marks each typed number: 0 and 1 right, 2 wrong, 3 unreadable, 4 empty.
  * @param {HTMLInputElement[]} inputs
- * @param {number[]} out the check's result
- * @param {Record<string, number>} L its layout
+ * @param {number[]} marks
+ * @param {string[]} why the reason an entry cannot be read, beside it
  */
-function mark(inputs, out, L) {
+function mark(inputs, marks, why) {
   inputs.forEach((input, k) => {
-    const m = out[L.marks + k];
-    input.classList.remove('x-right', 'x-wrong');
+    const m = marks[k];
+    input.classList.remove('x-right', 'x-wrong', 'x-unreadable');
     input.removeAttribute('aria-invalid');
     if (m === 0 || m === 1) input.classList.add('x-right');
-    if (m === 2 || m === 3) { input.classList.add('x-wrong'); input.setAttribute('aria-invalid', 'true'); }
+    if (m === 2) input.classList.add('x-wrong');
+    if (m === 3) input.classList.add('x-unreadable');
+    if (m === 2 || m === 3) input.setAttribute('aria-invalid', 'true');
     input.title = ['Bien: las cifras que imprime el programa', 'Bien con las cifras escritas', 'Mal',
                    'El programa no puede leer este número', ''][m];
+    const beside = /** @type {HTMLElement} */ (input.parentElement).querySelector('.x-why');
+    if (beside) beside.textContent = m === 3 ? why[k] : m === 2 ? 'Mal' : m === 4 ? '' : 'Bien';
   });
+}
+
+/**
+ * The marks of the typed numbers: the module's, the unreadable ones named
+ * first, and right within the scale of the step.
+ * @param {Explorer} x
+ * @param {number} step
+ * @param {string[]} typed
+ */
+function judge(x, step, typed) {
+  const { state } = x;
+  const api = /** @type {ExplorerCalls} */ (state.api);
+  const good = /** @type {{ values: number[], result: { n: number[], t: string[] } }} */ (state.lastGood);
+  const why = typed.map((v) => unreadable(api, v));
+  const L = api.L.check;
+  const out = api.check(step, state.itype, good.values, typed.map((v, k) => (why[k] ? '' : v)));
+  const right = rightValues(step, state.itype, good.result, api.L.numbers, api.L.texts);
+  const marks = typed.map((v, k) => {
+    if (why[k]) return 3;
+    const m = out[L.marks + k];
+    return m === 2 && withinScale(Number(v.replace(/[dD]/, 'e')), right[k], right) ? 1 : m;
+  });
+  return { out, marks, why, L };
 }
 
 /** @param {Explorer} x checks the typed numbers and says what they match */
@@ -103,24 +133,28 @@ export function check(x) {
   }
   const step = Number(/** @type {HTMLSelectElement} */ (q('[data-role=check-step]')).value);
   const inputs = Array.from(q('[data-role=check-grid]').querySelectorAll('input'));
-  const L = state.api.L.check;
-  const out = state.api.check(step, state.itype, state.lastGood.values, inputs.map((i) => i.value));
-  mark(inputs, out, L);
+  const { out, marks, why, L } = judge(x, step, inputs.map((i) => i.value));
+  mark(inputs, marks, why);
   const texts = [];
-  const count = inputs.filter((i, k) => out[L.marks + k] !== 4).length;
+  const count = marks.filter((m) => m !== 4 && m !== 3).length;
+  const unread = marks.filter((m) => m === 3).length;
+  const wrong = marks.filter((m) => m === 2).length;
+  if (unread) {
+    texts.push(`${unread === 1 ? 'Un número no se puede' : unread + ' números no se pueden'} leer ` +
+               '(su motivo está al lado): no cuenta como un error de cálculo.');
+  }
   if (count === 0) {
-    texts.push('Escriba al menos un número.');
-  } else if (out[L.right]) {
+    if (!unread) texts.push('Escriba al menos un número.');
+  } else if (wrong === 0) {
     texts.push('Bien: cada número escrito coincide con el del programa (con las cifras escritas).');
   } else {
-    const wrong = inputs.filter((i, k) => out[L.marks + k] === 2 || out[L.marks + k] === 3).length;
     texts.push(`Hay ${wrong} número${wrong === 1 ? '' : 's'} mal (en rojo).`);
-    const named = slipWords(state.api.L, out[L.slips], out[L.orders]);
+    const named = slipWords(/** @type {ExplorerCalls} */ (state.api).L, out[L.slips], out[L.orders]);
     if (named.length) texts.push('Coincide con ' + named.join('; o con ') + '.');
     else if (out[L.close]) texts.push('Los números están cerca de los del programa: revise el redondeo de las últimas cifras.');
     else texts.push('No coincide con ninguno de los despistes habituales: revise el cálculo paso a paso.');
   }
   p.textContent = texts.join(' ');
   p.dataset.slips = String(out[L.slips]);
-  p.dataset.right = String(out[L.right]);
+  p.dataset.right = String(wrong === 0 && count > 0 ? 1 : 0);
 }

@@ -35,5 +35,11 @@ export function printedText(t, T, kind) {
     lines.push('', `PRIMER INVARIANTE = ${t[T.tinv]}`, `SEGUNDO INVARIANTE = ${t[T.tinv + 1]}`,
                `TERCER INVARIANTE = ${t[T.tinv + 2]}`);
   }
+  const stars = [0, 1, 2].filter((i) => t[T.angles + i].includes('*'));
+  if (stars.length) lines.push('', STARS);
   return lines.join('\n');
 }
+
+/** Why the report shows ***** for an angle. */
+export const STARS = '*****: el campo del informe para un ángulo tiene 5 caracteres, y los valores ≤ −100 ' +
+  'o ≥ 1000 no caben en él. El programa usa el valor completo en sus cálculos.';

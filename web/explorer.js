@@ -21,6 +21,7 @@ import { shownWidths } from './explorer_draw.js';
 import { exportPng, exportSvg } from './explorer_export.js';
 import { caseFiles, roles, runTexts, setCase, setSlider } from './explorer_fields.js';
 import { copyLink, linkOf, parseLink } from './explorer_link.js';
+import { fineSlider } from './slider_drag.js';
 import { markup } from './explorer_markup.js';
 
 /** @typedef {import('./explorer_fields.js').Explorer} Explorer */
@@ -93,23 +94,57 @@ function openLink(x, page, hash) {
   setCase(x, parsed.itype, parsed.angles, parsed.parts);
   x.state.edited = true;
   offer.className = 'x-offer';
-  offer.innerHTML = 'Este enlace trae un caso: ya está en el explorador. <button type="button" data-action="run-link">Ejecutarlo en la consola</button>';
+  offer.innerHTML = '<p></p><pre aria-label="Lo que imprime el programa para el caso del enlace"></pre>' +
+    '<button type="button" data-action="run-link">Ejecutarlo en la consola</button>';
+  /** @type {HTMLElement} */ (offer.querySelector('p')).textContent = linkSummary(parsed);
+  /** @type {HTMLElement} */ (offer.querySelector('pre')).textContent =
+    x.q('[data-role=printed]').textContent;
   /** @type {HTMLElement} */ (offer.querySelector('button')).addEventListener('click', () => runInConsole(x, page));
   return true;
+}
+
+const KINDS = { 1: 'una fuerza', 2: 'un tensor de tensiones', 3: 'un tensor de deformaciones' };
+const PARTS = { 1: ['Fx', 'Fy', 'Fz'], 2: ['σx', 'σy', 'σz', 'τxy', 'τxz', 'τyz'],
+                3: ['εx', 'εy', 'εz', 'γxy', 'γxz', 'γyz'] };
+
+/**
+ * What a link holds, in Spanish.
+ * @param {{ itype: number, angles: string[], parts: string[] }} c
+ */
+function linkSummary(c) {
+  const itype = /** @type {1 | 2 | 3} */ (c.itype);
+  const names = PARTS[itype];
+  return 'Este enlace trae un caso: ' + KINDS[itype] + ' con TETA = ' + c.angles[0] + ', BETA = ' +
+    c.angles[1] + ', PSI = ' + c.angles[2] + ' grados y ' +
+    c.parts.map((v, i) => names[i] + ' = ' + v).join(', ') +
+    '. Ya está en el explorador; esto es lo que el programa imprime para él:';
+}
+
+/**
+ * A case opened from a link: what it holds and what the program prints
+ * for it in view, with the focus.
+ * @param {Explorer} x
+ */
+function showLinkCase(x) {
+  const offer = x.q('[data-role=link-offer]');
+  offer.tabIndex = -1;
+  offer.scrollIntoView({ block: 'start' });
+  offer.focus({ preventScroll: true });
 }
 
 /**
  * The case of Angles.txt and Tensor.txt, when the program can read both.
  * @param {Explorer} x
  * @param {PageServices} page
+ * @param {string} [message]
  */
-function fromFiles(x, page) {
+function fromFiles(x, page, message = 'El explorador empieza con los datos que guardó la última ejecución (Angles.txt y Tensor.txt).') {
   const angles = page.readFile('Angles.txt');
   const tensor = page.readFile('Tensor.txt');
   const run = angles && tensor && x.state.api && x.state.api.files(angles, tensor);
   if (!run) return;
   takeRun(x, run);
-  x.message.textContent = 'El explorador empieza con los datos que guardó la última ejecución (Angles.txt y Tensor.txt).';
+  x.message.textContent = message;
 }
 
 const DEFAULTS = { 1: ['100', '0', '0'], 2: ['10', '20', '30', '2', '3', '4'],
@@ -124,9 +159,15 @@ function bindFields(x, on) {
   const { fields, sliders, state, q, qa } = x;
   for (const [role, input] of Object.entries(fields)) {
     on(input, 'input', () => { state.edited = true; x.update(); });
+    // The slider shows what the program reads, at every change of the field.
+    on(input, 'input', () => {
+      const r = state.api && state.api.read(input.value);
+      if (r && r.status === state.api?.L.field.ok) setSlider(x, role, r.value, false);
+    });
     on(input, 'change', () => { const r = state.api && state.api.read(input.value); if (r) setSlider(x, role, r.value, false); });
   }
   for (const [role, slider] of Object.entries(sliders)) {
+    fineSlider(slider, role[0] === 'a', on);
     on(slider, 'input', () => { fields[role].value = slider.value; state.edited = true; x.update(); });
   }
   qa('input[name=x-kind]').forEach((r) => on(r, 'change', () => {
@@ -164,7 +205,12 @@ function bindActions(x, page, on, listeners) {
   });
   on(q('[data-role=check-step]'), 'change', () => fillCheckGrid(x));
   on(q('[data-action=check]'), 'click', () => check(x));
-  on(window, 'hashchange', () => { if (state.api) openLink(x, page, location.hash); });
+  on(window, 'viraxial-files-uploaded', () => {
+    if (!state.api) return;
+    state.edited = false;
+    fromFiles(x, page, 'El explorador tiene ahora el caso de Angles.txt y Tensor.txt, leídos como los lee el programa.');
+  });
+  on(window, 'hashchange', () => { if (state.api && openLink(x, page, location.hash)) showLinkCase(x); });
   // The drawings follow the size they are shown at.
   if (window.ResizeObserver) {
     const observer = new ResizeObserver((entries) => {
@@ -242,7 +288,7 @@ export function createExplorer(root, page) {
     const Module = page.module();
     if (!Module || state.api) return;
     state.api = explorerCalls(Module);
-    if (openLink(x, page, location.hash)) { state.fromLink = true; return; }
+    if (openLink(x, page, location.hash)) { state.fromLink = true; showLinkCase(x); return; }
     const run = state.api.lastRun();
     if (run) takeRun(x, run);
     else setCase(x, 2, ['30', '45', '60'], DEFAULTS[2]);

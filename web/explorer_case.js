@@ -1,6 +1,7 @@
 // The explorer's update: the fields read, the case computed by the module,
 // and every card filled from it; the time it took for the page's figures.
 import { showCubes } from './card_cube.js';
+import { showForce } from './card_force.js';
 import { showMeasures } from './card_measures.js';
 import { showMohr } from './card_mohr.js';
 import { showPlane } from './card_plane.js';
@@ -21,8 +22,9 @@ const KIND = { 1: 'force', 2: 'stress', 3: 'strain' };
  * Every card from a computed case.
  * @param {Explorer} x
  * @param {{ n: number[], t: string[] }} result
+ * @param {number[]} values the case as the program reads it
  */
-function show(x, result) {
+function show(x, result, values) {
   const { q } = x;
   const api = /** @type {ExplorerCalls} */ (x.state.api);
   const T = api.L.texts;
@@ -30,7 +32,11 @@ function show(x, result) {
   const kind = KIND[x.state.itype];
   q('[data-role=printed]').textContent = printedText(result.t, T, kind);
   showSteps(q('[data-role=steps]'), result.t, T, d, kind);
-  if (kind === 'force') return;
+  if (kind === 'force') {
+    const at = api.L.in.force;
+    showForce(/** @type {SVGElement} */ (/** @type {unknown} */ (q('[data-draw=force]'))), d, values.slice(at, at + 3));
+    return;
+  }
   showMeasures(q, d, kind);
   showPlane(q, d, kind);
   showCubes(q, d, kind === 'strain');
@@ -70,6 +76,6 @@ export function update(x) {
   }
   const result = state.api.explore(state.itype, r.values, options(x));
   state.lastGood = { itype: state.itype, values: r.values, result };
-  show(x, result);
+  show(x, result, r.values);
   finish(x, started);
 }

@@ -49,6 +49,9 @@ export function roles(x) {
     q(`[data-role=${role}]`).hidden = state.itype === 1;
   }
   q('[data-role=traction-card]').hidden = state.itype !== 2;
+  // The rhombus of the traction's plane is drawn for stress only.
+  q('[data-role=mohr-rhombus]').hidden = state.itype !== 2;
+  q('[data-role=force-card]').hidden = state.itype !== 1;
   /** @type {ChildNode} */ (q('[data-role=cube-card] h3').firstChild).textContent =
     strain ? 'El cubo de deformaciones ' : 'El cubo de tensiones ';
   x.kindChanged();
@@ -70,11 +73,12 @@ function niceRange(x) {
  */
 export function setSlider(x, role, value, fit) {
   const s = x.sliders[role];
+  // Any value in the range, so that the slider shows the typed decimals.
   if (role[0] === 'a') {
-    s.min = '-360'; s.max = '360'; s.step = '1';
+    s.min = '-360'; s.max = '360'; s.step = 'any';
   } else if (fit || !(Math.abs(value) <= Number(s.max))) {
     const r = Number.isFinite(value) && value !== 0 ? niceRange(value) : 100;
-    s.min = String(-r); s.max = String(r); s.step = String(r / 200);
+    s.min = String(-r); s.max = String(r); s.step = 'any';
   }
   if (Number.isFinite(value)) s.value = String(value);
 }

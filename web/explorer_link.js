@@ -4,6 +4,9 @@
 
 /** @typedef {import('./explorer_calls.js').ExplorerCalls} ExplorerCalls */
 
+/** A number as a link writes it: the point as decimal mark, an optional exponent. */
+const NUMBER = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
+
 /**
  * The link's fragment of a case, without "#".
  * @param {ExplorerCalls} api
@@ -27,7 +30,8 @@ export function linkOf(api, itype, values) {
  */
 export function parseLink(api, hash) {
   const fragment = String(hash || '').replace(/^#/, '');
-  if (!fragment) return null;
+  // Another fragment (a section of the page, "#explorer") holds no case.
+  if (!fragment || !/^(caso|%)/i.test(fragment)) return null;
   let text;
   try {
     text = decodeURIComponent(fragment);
@@ -47,6 +51,14 @@ export function parseLink(api, hash) {
              (itype === 1 ? 'una fuerza.' : itype === 2 ? 'un tensor de tensiones.' : 'un tensor de deformaciones.') };
   }
   for (const v of angles.concat(parts)) {
+    // One plain number each: the reader would take letters (T, F) or a
+    // control character (%00) for something else than what the link says.
+    if (v.length <= 40 && !NUMBER.test(v)) {
+      const shown = Array.from(v, (c) => (c.charCodeAt(0) < 0x20 || c.charCodeAt(0) === 0x7f
+        ? '%' + c.charCodeAt(0).toString(16).padStart(2, '0').toUpperCase() : c)).join('');
+      return { error: 'El enlace tiene «' + shown.slice(0, 40) + '» donde va un número escrito con cifras ' +
+               '(como 30, -12.5 o 1e-6): el programa lo leería de otro modo, así que no se toma.' };
+    }
     if (v.length > 40 || api.read(v).status !== api.L.field.ok) {
       return { error: 'El enlace tiene un valor que el programa no puede leer: «' + v.slice(0, 40) + '».' };
     }

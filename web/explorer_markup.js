@@ -57,12 +57,15 @@ function cards() {
       <div data-role="yield-out"></div></article>
     <article class="card" data-role="mohr-card"><h3>Círculos de Mohr <span class="x-aid">ayuda</span></h3>
       <svg data-draw="mohr" viewBox="0 0 520 300" role="img" aria-label="Círculos de Mohr del caso"></svg>
-      <p class="hint">Puntos negros: planos normales a x, y, z; anillos: a x''', y''', z'''; rombo: el plano de
-        la tracción (σn, |τ|); cuadrados verdes: el giro plano, los extremos de un diámetro de su círculo.</p>
+      <p class="hint">Puntos negros: planos normales a x, y, z; anillos: a x''', y''', z'''<span
+        data-role="mohr-rhombus">; rombo: el plano de la tracción (σn, |τ|)</span>; cuadrados verdes: el giro plano,
+        los extremos de un diámetro de su círculo.</p>
       <div class="x-export" data-export="mohr"></div></article>
     <article class="card wide"><h3>Paso a paso</h3>
       <p class="hint">R1, R2, R3 y sus productos son <span class="x-aid">ayuda</span> (doble precisión, con el seno
-        y el coseno del programa); el programa imprime los cosenos directores (DCM) y el resultado del último paso.</p>
+        y el coseno del programa); el programa imprime los cosenos directores (DCM) y el resultado del último paso.
+        Cada ayuda va redondeada a seis cifras de su valor en doble precisión; el programa calcula en precisión
+        simple, así que su última cifra puede diferir en una unidad (−56.6392 la ayuda, −.566393E+02 el programa).</p>
       <div data-role="steps" class="x-steps"></div></article>
     <article class="card" data-role="traction-card"><h3>Tracción en un plano <span class="x-aid">ayuda</span></h3>
       <div class="x-normal">
@@ -81,6 +84,12 @@ function cards() {
       <svg data-draw="plane" viewBox="0 0 300 300" role="img" aria-label="El plano, su normal n y la tracción t"></svg>
       <div class="x-export" data-export="plane"></div>
       <div data-role="traction"></div></article>
+    <article class="card" data-role="force-card" hidden><h3>La fuerza entre los ejes <span class="x-aid">dibujo</span></h3>
+      <svg data-draw="force" viewBox="0 0 300 300" role="img" aria-label="La fuerza F entre los ejes x-y-z y x'''-y'''-z'''"></svg>
+      <p class="hint">En gris, los ejes x-y-z; en color, x'''-y'''-z''' (x rojo, y verde, z azul); en negro, la
+        dirección de F. Sus componentes en x'''-y'''-z''' son sus proyecciones sobre los ejes nuevos: las cifras,
+        en «Lo que imprime el programa».</p>
+      <div class="x-export" data-export="force"></div></article>
     <article class="card" data-role="cube-card"><h3>El cubo de tensiones <span class="x-aid">dibujo</span></h3>
       <div class="x-cubes">
         <figure><svg data-draw="cube-old" viewBox="0 0 300 300" role="img" aria-label="El cubo en x-y-z"></svg>

@@ -24,7 +24,7 @@ function unitName(unit, file) {
  */
 export function explainFailure(errors) {
   const text = latin1(Uint8Array.from(errors));
-  const report = /viraxial-rt: severe \((\d+)\): ([^,\r\n]+)(?:, unit (\d+), file ([^\r\n]*))?/
+  const report = /viraxial-rt: (?:severe|error) \((\d+)\): ([^,\r\n]+)(?:, unit (\d+), file ([^\r\n]*))?/
       .exec(text);
   if (!report) return;
   const [, number, message, unit, file] = report;

@@ -93,8 +93,25 @@ async function upload(name, file) {
   await writeFiles({ [name]: bytes });
   const verdict = uploadVerdict(Module, name, bytes);
   const stored = isStored();
-  say('Se subió ' + name + ' (' + bytes.length + ' bytes). ' + verdict.text +
-      (stored ? '' : ' Este navegador no lo guardará entre visitas.'), !verdict.read || !stored);
+  const comma = commaMet(bytes);
+  say('Se subió ' + name + ' (' + bytes.length + ' bytes). ' + comma + verdict.text +
+      (stored ? '' : ' Este navegador no lo guardará entre visitas.'), !verdict.read || !stored || !!comma);
+  // The explorer takes the files as the program reads them.
+  window.dispatchEvent(new CustomEvent('viraxial-files-uploaded', { detail: name }));
+}
+
+/**
+ * A comma between two digits in an uploaded file, named: to the program it
+ * separates values ("30,5" is 30 and 5).
+ * @param {Uint8Array} bytes
+ */
+function commaMet(bytes) {
+  const text = new TextDecoder('latin1').decode(bytes.subarray(0, 4096));
+  const word = /[^\s]*\d,\d[^\s]*/.exec(text);
+  if (!word) return '';
+  const parts = word[0].split(',').filter((v) => v);
+  return `En «${word[0]}» la coma separa valores: el programa lee ${parts.join(' y ')} como números ` +
+    `distintos; la marca decimal es el punto (${word[0].replace(/(\d),(\d)/g, '$1.$2')}). `;
 }
 
 // The whole report, as the program saved it in answer.txt.

@@ -112,12 +112,25 @@ function enter() {
   deliver(bytes);
 }
 
+// Typing once a run has ended reaches no program: the status line says how
+// to start another, and the focus goes to the button that does.
+function afterTheEnd() {
+  const again = document.getElementById('run-again');
+  if (!again || again.closest('[hidden]')) return;
+  say('La ejecución ya terminó: lo que se teclea no llega al programa. ' +
+      'Pulse «Ejecutar de nuevo» (o Intro sobre el botón) para empezar otra.', true);
+  setTimeout(() => again.focus(), 0);
+}
+
 /**
  * What the terminal (or the input line for on-screen keyboards) typed.
  * @param {string} data
  */
 export function typed(data) {
-  if (!keyboard.running) return;
+  if (!keyboard.running) {
+    if (data) afterTheEnd();
+    return;
+  }
   // Cursor keys, function keys and the like come as escape sequences.
   if (data.charCodeAt(0) === 0x1b) return;
   for (const ch of data) {

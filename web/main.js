@@ -37,6 +37,16 @@ const phoneInput = /** @type {HTMLInputElement} */ (document.getElementById('pho
 /** @type {HTMLElement} */ (document.getElementById('phone-interrupt'))
   .addEventListener('click', () => typed('\x03'));
 
+// The bar of sections: the drawings come with a run's report.
+/** @type {HTMLElement} */ (document.querySelector('.sections [data-section=drawings]'))
+  .addEventListener('click', (event) => {
+    if (!section('drawings').hidden) return;
+    event.preventDefault();
+    say('Los dibujos aparecen cuando una ejecución completa su informe; mientras tanto, el ' +
+        'explorador dibuja el caso que tiene.');
+    section('explorer').scrollIntoView({ block: 'start' });
+  });
+
 // Lets the browser paint and answer between the steps of the start.
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 

@@ -2,9 +2,11 @@
 // started and its end shown (with its exit status and a button for another),
 // the panels told of each step, and runs started from the panels with the
 // files they wrote.
+import { STARS } from './card_printed.js';
 import { debug } from './debug.js';
 import { explainFailure } from './failures.js';
 import { atFirstQuestion, endRun, keyboard, readLine, startRun, transcript, typed } from './keyboard.js';
+import { clearQuestion, questionOutput, showQuestion } from './question.js';
 import { say, status as statusLine } from './status.js';
 import { isStored, moduleNow, persistFiles, refreshFiles, writeFiles } from './storage.js';
 import { container, fit, latin1, term } from './terminal.js';
@@ -57,10 +59,12 @@ export const host = {
     const kept = fd === 1 ? debug.output : debug.errors;
     for (let i = 0; i < bytes.length; ++i) kept.push(bytes[i]);
     const text = latin1(bytes);
+    questionOutput(text);
     transcript.push(text);
     term.write(utf8.encode(text));
   },
   readKeyboard(limit) {
+    showQuestion();
     debug.waits += 1;
     if (debug.firstWait === undefined) {
       debug.firstWait = performance.now();
@@ -75,11 +79,15 @@ export const host = {
     debug.reports += 1;
     keyboard.atPause = true;
     const Module = /** @type {ViraxialModule} */ (moduleNow());
-    if (!tell((panel) => panel.reportComplete(Module))) return;
+    const stars = latin1(Uint8Array.from(debug.output)).includes('*****') ? ' ' + STARS : '';
+    if (!tell((panel) => panel.reportComplete(Module))) {
+      if (stars) say(stars.trim());
+      return;
+    }
     layOutDrawings();
-    if (isStored()) {
+    if (isStored() || stars) {
       say('Los dibujos de lo que calculó esta ejecución están en «Dibujos de esta ejecución». ' +
-          'Pulse Intro en la consola para terminar la ejecución.');
+          'Pulse Intro en la consola para terminar la ejecución.' + stars);
     }
   },
   refuseCommand() {
@@ -105,6 +113,7 @@ function describe(code) {
 /** @param {number} code */
 function runEnded(code) {
   endRun();
+  clearQuestion();
   debug.status = code;
   exitStatus.textContent = 'El programa terminó con el estado de salida ' + describe(code) + '.';
   ended.hidden = false;
@@ -134,7 +143,10 @@ export async function run(message, toTerminal) {
   ended.hidden = true;
   if (message) say(message); else if (isStored()) say('');
   tell((panel) => panel.runStarted());
-  term.focus();
+  // The focus stays where the student (or a shared link) put it, unless the
+  // run was asked for from the page or nothing else holds it.
+  const held = document.activeElement;
+  if (toTerminal || !held || held === document.body || container.contains(held)) term.focus();
   if (toTerminal) container.scrollIntoView({ block: 'start' });
   let code;
   try {

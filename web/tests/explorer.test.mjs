@@ -478,7 +478,10 @@ test('huge, not-a-number and overlong fields give messages, never an error', asy
   await page.selectOption('#explorer [data-role=check-step]', '5');
   for (const k of [0, 1, 2]) await page.fill(`#explorer [data-check="${k}"]`, ['abc', '1e39', ''][k]);
   await page.click('#explorer [data-action=check]');
-  assert.match(await page.textContent('#explorer [data-role=check-out]'), /mal/);
+  // Neither can be read: each is named beside its entry, neither counted as a wrong calculation.
+  assert.match(await page.textContent('#explorer [data-role=check-out]'), /2 números no se pueden leer/);
+  assert.match(await page.textContent('#explorer [data-why="0"]'), /No se puede leer «abc»/);
+  assert.match(await page.textContent('#explorer [data-why="1"]'), /No se puede leer «1e39»/);
   assert.deepEqual(session.problems, []);
   assert.deepEqual(consoleErrors, [], 'no error in the console (no NaN in a drawing)');
   await session.context.close();
