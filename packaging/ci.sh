@@ -304,7 +304,9 @@ grep -q -x -F "Versión $version" "$work/guia.txt" || fail "guia.txt lacks the l
 cmp -s "$work/zip/$top/guia.txt" <(windows_text "$work/guia.txt") ||
   fail ".zip: guia.txt is not the guide's plain text with a byte-order mark and CR LF"
 # Plain text for Notepad: no Markdown marks, no link targets, no pipe tables.
-if grep -n -E -e '\*\*' -e '\]\(' -e '^ *\|[-:]+\|' "$work/guia.txt" >"$work/marks"; then
+# The report's own five asterisks (a value too wide for its field) are text.
+if sed 's/[*]\{5\}//g' "$work/guia.txt" |
+    grep -n -E -e '\*\*' -e '\]\(' -e '^ *\|[-:]+\|' >"$work/marks"; then
   fail ".zip: guia.txt keeps Markdown marks: $(head -n 3 "$work/marks" | tr '\n' ' ')"
 fi
 guide_page "$work/zip/$top/guia.html" ".zip"
