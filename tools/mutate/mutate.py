@@ -40,10 +40,10 @@ lint (npm run typecheck, npm run lint), the page's build (cmake --build
 --preset web: it copies the changed module beside the others and writes the
 service worker's list and version again), and the browser tests, one test
 file after another in web/ci.sh's order, the page served from a loopback
-address as web/ci.sh serves it; the first file that fails kills the
-mutation, and a mutation survives only when every file passes. The steps left
-out (the packages, the native program, the conversion check, the
-configuration) read no script of the page. The unmutated native tests run only
+address as web/ci.sh serves it; the first file that fails (or runs past ten
+times --timeout) kills the mutation, and a mutation survives only when every
+file passes. The steps left out (the packages, the native program, the
+conversion check, the configuration) read no script of the page. The unmutated native tests run only
 when a mutation of the native code is among those run, and the Windows leg
 only when one of the Windows host is.
 """
@@ -52,6 +52,7 @@ import glob
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -140,8 +141,9 @@ def native_code(m):
 class BrowserLeg:
     """The page's browser leg over the copy, for mutations of its scripts."""
 
-    def __init__(self, tree, build, jobs, log):
+    def __init__(self, tree, build, jobs, log, file_limit):
         self.tree, self.build, self.jobs, self.log = tree, build, jobs, log
+        self.file_limit = file_limit
         self.env = dict(os.environ, VIRAXIAL_NATIVE_BUILD=build, VIRAXIAL_JOBS=str(jobs))
 
     def whole(self):
@@ -180,20 +182,38 @@ class BrowserLeg:
                        VIRAXIAL_CONVERT_WASM=os.path.join(self.tree, "build-web", "convert_check.js"))
             files = sorted(glob.glob(os.path.join(self.tree, "web", "tests", "*.test.mjs")))
             for path in files:
-                result = subprocess.run(["node", "--test", "--test-concurrency=1", path],
-                                        cwd=self.tree, env=env, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-                output = result.stdout.decode("utf-8", "replace")
+                status, output = self.test_file(path, env)
                 with open(self.log, "a", encoding="utf-8") as log:
                     log.write(f"\n$ node --test {os.path.relpath(path, self.tree)}\n{output}")
-                if result.returncode != 0:
+                name = os.path.basename(path)
+                if status is None:
+                    return f"{name}, which did not end within {self.file_limit} s"
+                if status != 0:
                     failed = re.findall(r"^not ok \d+ - (.*)$", output, re.MULTILINE)
-                    name = os.path.basename(path)
                     return f"{name}: '{failed[0]}'" if failed else name
             return ""
         finally:
             server.kill()
             server.wait()
+
+    def test_file(self, path, env):
+        """One test file's exit status (None past its limit) and output. The file
+        runs in a session of its own, so that a browser it started ends with it."""
+        with subprocess.Popen(["node", "--test", "--test-concurrency=1", path], cwd=self.tree,
+                              env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, start_new_session=True) as child:
+            try:
+                output, _ = child.communicate(timeout=self.file_limit)
+                status = child.returncode
+            except subprocess.TimeoutExpired:
+                status = None
+            try:
+                os.killpg(child.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            if status is None:
+                output, _ = child.communicate()
+        return status, output.decode("utf-8", "replace")
 
     @staticmethod
     def port(server, out_path, deadline=30.0):
@@ -273,7 +293,9 @@ def main():
     if any(windows_host(m) for m in mutations) and run(windows_cmd, tree, log, windows_env):
         print(f"the unmutated tree does not pass its Windows leg: see {log}")
         return 2
-    browser = BrowserLeg(tree, build, args.jobs, log)
+    # A test file of the page runs its tests one after another: its limit is ten
+    # tests' worth (the whole browser suite takes about two minutes).
+    browser = BrowserLeg(tree, build, args.jobs, log, 10 * args.timeout)
     if any(page_script(m) for m in mutations):
         print("unmutated: the page's browser leg (web/ci.sh)", flush=True)
         if browser.whole():
