@@ -6,7 +6,8 @@
 #
 #   web/ci.sh
 #
-# VIRAXIAL_NATIVE_BUILD names another native build directory than build/.
+# VIRAXIAL_NATIVE_BUILD names another native build directory than build/;
+# VIRAXIAL_JOBS the build's jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -42,7 +43,7 @@ fi
 # lines, no function over 80).
 (cd web && npm run --silent typecheck && npm run --silent lint)
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VIRAXIAL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # 3. The native program, the reference the page is compared with.
 native=${VIRAXIAL_NATIVE_BUILD:-build}

@@ -182,6 +182,11 @@ test('bad input: repeated names and empty lines are said, and nothing typed is l
   await page.fill('#roster', '\n\n');
   await page.click('#generate');
   assert.match(await page.textContent('#class-status'), /Escriba la lista de la clase/);
+  // Names a spreadsheet would take for formulas are written as text, with a leading
+  // apostrophe: a list pasted from elsewhere runs nothing when the CSV is opened.
+  await generate(page, { roster: '=1+2\n@SUMA(A1)\n-Ana\nAna', seed: '7' });
+  const guarded = readCsv((await downloadOf(page, '#download-class')).bytes);
+  assert.deepEqual(guarded.slice(1).map((r) => r[0]), ["'=1+2", "'@SUMA(A1)", "'-Ana", 'Ana']);
   await context.close();
 });
 
@@ -302,6 +307,10 @@ test('a Moodle zip: right, wrong-data, hand-edited and missing reports, each jud
   expect('Ana Pérez García', 'bien');
   expect('Luis Gómez', 'bien');
   expect('María José Núñez', 'bien');
+  // Each of the three forms of Moodle's names found by the name, not by the case it holds.
+  for (const name of ['Ana Pérez García', 'Luis Gómez', 'María José Núñez']) {
+    assert.doesNotMatch(results[name].detail, /reconocido por el caso/, name);
+  }
   expect('Pedro Sánchez', 'mal', new RegExp('TETA = ' + String(Number(byName['Pedro Sánchez'][1]) + 10) +
                                              ' en lugar de ' + byName['Pedro Sánchez'][1] + '($|[;.])'));
   expect('Lucía Fernández', 'mal', /editados a mano/, /los invariantes \(1 de 3\)/);
@@ -387,9 +396,12 @@ test('a zip of a thousand files says how many were read; reports of another quan
   const files = {};
   for (let i = 0; i < 1000; ++i) files[`Otro ${i}_${i}_assignsubmission_file/answer.txt`] = strToU8('no es un informe ' + i);
   files['imagen.png'] = new Uint8Array(10);
+  // A .txt of 2 MiB (a few KiB in the zip) is no report: left out unread, and counted.
+  files['Grande_7_assignsubmission_file/answer.txt'] = new Uint8Array(2 << 20).fill(0x20);
   await page.setInputFiles('#pick-files', { name: 'mil.zip', mimeType: 'application/zip', buffer: Buffer.from(zipSync(files)) });
   await page.waitForFunction(() => window.viraxialChecked);
-  assert.match(await page.textContent('#submissions-status'), /Se leyeron 1000 de 1001 archivos \(1 no son \.txt/);
+  assert.match(await page.textContent('#submissions-status'),
+               /Se leyeron 1000 de 1002 archivos \(2 no son \.txt, son demasiado grandes/);
   const checked = await page.evaluate(() => window.viraxialChecked);
   assert.equal(checked.apart.length, 1000);
   assert.ok(checked.results.every((r) => r.verdict === 'sin entrega'));
