@@ -102,6 +102,8 @@ class Grid {
   }
 }
 
+// A line covered costs as much as a move of this many units.
+const SOFT = 60;
 // The places tried around the wished one: rings of growing radius.
 const RADII = [0, 3, 6, 10, 14, 19, 25, 32, 40, 50, 62, 76, 92, 110, 130];
 
@@ -137,8 +139,8 @@ function crosses(s, grid) {
 }
 
 /**
- * The best place of one label: the first free of hard boxes and soft ones,
- * else the one free of hard boxes over the fewest soft ones.
+ * The best place of one label, free of hard boxes: the nearest, a line it
+ * covers counted as a longer move, a leader as a little longer.
  * @param {Label} t
  * @param {{ hard: Grid, soft: Grid, bounds?: { width: number, height: number }, near: number }} c
  * @returns {{ x: number, y: number, leader: number[] | null } | null}
@@ -151,7 +153,7 @@ function place(t, c) {
   let best = null;
   let bestCost = Infinity;
   let loose = false;   // a leader may cross a point: only where nothing else is free
-  /** @type {(x: number, y: number, r: number) => boolean} true when the place is taken */
+  /** @type {(x: number, y: number, r: number) => void} */
   const tryAt = (x, y, r) => {
     if (bounds) {
       x = Math.min(bounds.width - w - 1, Math.max(w + 1, x));
@@ -167,26 +169,25 @@ function place(t, c) {
         leader = l.line;
       }
     }
-    const cost = c.soft.hits(b, 0, 50) * 1000 + r + (leader ? 20 : 0);
+    const cost = c.soft.hits(b, 0, 50) * SOFT + r + (leader ? 20 : 0);
     if (cost < bestCost) {
       bestCost = cost;
       best = { x, y, leader };
     }
-    return cost < 1000;
   };
   const x0 = t.x;
   const y0 = t.y;
   // The first direction tried: away from the point named, else up.
   const first = t.at && (x0 !== t.at[0] || y0 !== t.at[1]) ? Math.atan2(y0 - t.at[1], x0 - t.at[0]) : -Math.PI / 2;
   for (const r of RADII) {
+    // A place farther away costs at least its distance.
+    if (bestCost <= r) return best;
     const n = r === 0 ? 1 : r < 15 ? 12 : 20;
-    let taken = false;
     for (let k = 0; k < n; ++k) {
       // Directions alternate either side of the first: 0, +1, -1, +2, ...
       const a = first + (((k + 1) >> 1) * (k % 2 ? 1 : -1) * 2 * Math.PI) / n;
-      if (tryAt(x0 + r * Math.cos(a), y0 + r * Math.sin(a), r)) taken = true;
+      tryAt(x0 + r * Math.cos(a), y0 + r * Math.sin(a), r);
     }
-    if (taken) return best;
   }
   if (best || !bounds) return best;
   // Crowded: anywhere in the drawing, the nearest place free of hard boxes.

@@ -161,7 +161,7 @@ function drawPoints(svg, s, q, fixed) {
     const x = X(pt.normal);
     const y = Y(pt.shear);
     el('circle', { cx: x.toFixed(2), cy: y.toFixed(2), r: ring ? 5 : 4,
-                   fill: ring ? '#fff' : '#222', stroke: ring ? '#d35400' : '#222',
+                   fill: ring ? 'none' : '#222', stroke: ring ? '#d35400' : '#222',
                    'stroke-width': ring ? 2.2 : 1 }, svg);
     fixed.push({ x, y, hard: true, room: 6 });
     labels.push(nameOf(x, y, name, ring ? '#b34700' : '#222', 14, ring ? 'new' : 'old'));

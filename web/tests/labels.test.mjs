@@ -179,3 +179,42 @@ for (const [size, options] of [['laptop', LAPTOP], ['phone', PHONE]]) {
     await session.context.close();
   });
 }
+
+// The names of the values Mohr's diagram labels, in its labels and in a text.
+const VALUE_NAMES = ['σ1', 'σ2', 'σ3', 'ε1', 'ε2', 'ε3', 'τmáx', 'γmáx/2'];
+const namesIn = (text) => VALUE_NAMES.filter((n) => text.includes(n));
+
+test('the captions of Mohr\'s diagram say what is drawn: the run\'s its values by name, the ' +
+     'explorer\'s the rhombus only where the traction\'s plane is drawn', async () => {
+  const session = await openSession(LAPTOP);
+  const { page } = session;
+  const caption = (card) => page.locator(`${card} .hint`).innerText();
+  for (const [link, quantity] of [[ISSUE[0], 'stress'], [ISSUE[1], 'strain']]) {
+    await explore(page, link);
+    await runInConsole(page);
+    const drawn = (await page.locator('#mohr-view text').allTextContents()).join(' ');
+    const said = await caption('#mohr');
+    assert.deepEqual(namesIn(said), namesIn(drawn), `${quantity}: "${said}" against the labels ${drawn}`);
+    assert.equal(namesIn(drawn).length, 4, `${quantity}: three principal values and the largest shear drawn`);
+    assert.equal(/σ|τ/.test(said), quantity === 'stress', `${quantity}: "${said}"`);
+    assert.doesNotMatch(said, /rombo/);
+  }
+  const normal = (values) => page.evaluate((v) => {
+    document.querySelectorAll('#explorer [data-normal]').forEach((input, i) => {
+      input.value = v[i];
+      input.dispatchEvent(new Event('input'));
+    });
+    return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  }, values);
+  for (const [link, values, rhombus] of [[ISSUE[0], ['1', '1', '1'], true], [null, ['0', '0', '0'], false],
+                                         [ISSUE[1], ['1', '1', '1'], false]]) {
+    if (link) await explore(page, link);
+    await normal(values);
+    const said = await caption('#explorer [data-role=mohr-card]');
+    const drawn = await page.locator('#explorer [data-draw=mohr] [data-mark=n]').count();
+    assert.equal(drawn, rhombus ? 1 : 0, `${link}, n = ${values}: the rhombus drawn`);
+    assert.equal(/rombo/.test(said), rhombus, `${link}, n = ${values}: "${said}"`);
+  }
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
