@@ -160,12 +160,12 @@ function place(t, c) {
       y = Math.min(bounds.height - h - 1, Math.max(h + 1, y));
     }
     const b = { x, y, w, h };
-    if (c.hard.hits(b, 1.5, 1)) return false;
+    if (c.hard.hits(b, 1.5, 1)) return;
     let leader = null;
     if (t.at) {
       const l = leaderOf(t.at, b);
       if (l.length > c.near) {
-        if (!loose && crosses(l.line, c.hard)) return false;
+        if (!loose && crosses(l.line, c.hard)) return;
         leader = l.line;
       }
     }

@@ -1,9 +1,9 @@
-// No label of any drawing over another (the explorer's cube aside, which has
-// its own test): for the cases, the edge cases of Mohr's diagram and a
-// seeded sweep of random cases of each quantity, every <text> box of every
-// SVG measured, on a laptop and a phone, after a run in the console (at each
-// step of the step drawing) and in the explorer; Mohr's labels also off its
-// points; both Mohr captions say what is drawn.
+// No label of any drawing over another, the explorer's cube aside: for the
+// issue's cases, the edge cases of Mohr's diagram and a seeded sweep of
+// random cases of each quantity, every <text> box of every SVG measured, on
+// a laptop and a phone, after a run in the console (at each step of the
+// step drawing) and in the explorer; Mohr's labels also off its points and
+// arrowheads; both Mohr captions say what is drawn.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
