@@ -101,9 +101,9 @@ function ticksOf(s) {
   const { width, height, left, right, top, k, mid, Y } = s;
   const sFrom = mid + (left - (width + left - right) / 2) / k;
   const sTo = mid + (width - right - (width + left - right) / 2) / k;
+  // The widest of the values a step gives: its first and last, a negative one.
   const widest = (/** @type {number} */ step) => Math.max(
-      textWidth(tickText(sFrom, step), 12), textWidth(tickText(sTo, step), 12),
-      textWidth(tickText(-step, step), 12)) + 8;
+      ...[Math.ceil(sFrom / step), Math.floor(sTo / step), -1].map((n) => textWidth(tickText(n * step, step), 12))) + 8;
   const sStep = tickStep(sTo - sFrom, k, widest);
   const tTop = (Y(0) - top) / k;
   const tStep = tickStep(2 * tTop, k, () => 18);

@@ -3,7 +3,8 @@
 // random cases of each quantity, every <text> box of every SVG measured, on
 // a laptop and a phone, after a run in the console (at each step of the
 // step drawing) and in the explorer; Mohr's labels also off its points and
-// arrowheads; both Mohr captions say what is drawn.
+// arrowheads, its scales with values to read; both Mohr captions say what is
+// drawn.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -146,6 +147,23 @@ async function labelsOnPoints(page, selector) {
 
 const MOHR = '#mohr-view, #explorer [data-draw=mohr]';
 
+// Mohr's scales with fewer than two values to read them by: the numbers
+// along the bottom (normal values) and down the left (shears).
+async function thinScales(page) {
+  return page.evaluate((sel) => {
+    const found = [];
+    for (const svg of document.querySelectorAll(sel)) {
+      if (svg.getBoundingClientRect().width === 0) continue;
+      const numbers = Array.from(svg.querySelectorAll('text'))
+          .filter((t) => /^-?\d+(\.\d+)?(e-?\d+)?$/.test(t.textContent));
+      const along = numbers.filter((t) => t.getAttribute('text-anchor') === 'middle').length;
+      const up = numbers.filter((t) => t.getAttribute('text-anchor') === 'start').length;
+      if (along < 2 || up < 2) found.push(`${svg.id || svg.dataset.draw}: ${along} values across, ${up} up`);
+    }
+    return found;
+  }, MOHR);
+}
+
 async function measureAll(page, cases, size) {
   const found = [];
   for (const link of cases) {
@@ -154,6 +172,7 @@ async function measureAll(page, cases, size) {
     const where = `${size}, #caso=${link}`;
     found.push(...await overlapsAtEachStep(page, where));
     for (const hit of await labelsOnPoints(page, MOHR)) found.push(`${where}: ${hit}`);
+    for (const thin of await thinScales(page)) found.push(`${where}: ${thin}`);
   }
   return found;
 }
