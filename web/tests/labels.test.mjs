@@ -108,17 +108,24 @@ async function runInConsole(page) {
 }
 
 // The overlapping labels of the page's drawings, after the run's main
-// view has shown each step.
+// view has shown each step, for a tensor also with its principal axes.
 async function overlapsAtEachStep(page, where) {
   const found = [];
-  for (let step = 0; step <= 3; ++step) {
-    await page.evaluate((s) => {
-      const slider = document.getElementById('step-slider');
-      slider.value = String(s);
-      slider.dispatchEvent(new Event('input'));
-    }, step);
-    for (const pair of await h.overlappingLabels(page, DRAWINGS, 1)) found.push(`${where}, step ${step}: ${pair}`);
+  const tensor = await page.locator('#show-principal').isVisible();
+  for (const principal of tensor ? [false, true] : [false]) {
+    if (tensor) await page.locator('#show-principal').setChecked(principal);
+    for (let step = 0; step <= 3; ++step) {
+      await page.evaluate((s) => {
+        const slider = document.getElementById('step-slider');
+        slider.value = String(s);
+        slider.dispatchEvent(new Event('input'));
+      }, step);
+      for (const pair of await h.overlappingLabels(page, DRAWINGS, 1)) {
+        found.push(`${where}, step ${step}${principal ? ', n1, n2, n3' : ''}: ${pair}`);
+      }
+    }
   }
+  if (tensor) await page.locator('#show-principal').setChecked(false);
   return found;
 }
 
@@ -182,7 +189,7 @@ for (const [size, options] of [['laptop', LAPTOP], ['phone', PHONE]]) {
        'and the edge cases', async (t) => {
     const session = await openSession(options);
     const found = await measureAll(session.page, ISSUE.concat(EDGES), size);
-    t.diagnostic(`${ISSUE.length + EDGES.length} cases, 4 steps each`);
+    t.diagnostic(`${ISSUE.length + EDGES.length} cases, 4 steps each (a tensor's also with n1, n2, n3)`);
     assert.deepEqual(found, []);
     assert.deepEqual(session.problems, []);
     await session.context.close();
@@ -192,7 +199,7 @@ for (const [size, options] of [['laptop', LAPTOP], ['phone', PHONE]]) {
        'random cases', async (t) => {
     const session = await openSession(options);
     const found = await measureAll(session.page, SWEEP, size);
-    t.diagnostic(`${SWEEP.length} cases (a third of each quantity), 4 steps each`);
+    t.diagnostic(`${SWEEP.length} cases (a third of each quantity), 4 steps each (a tensor's also with n1, n2, n3)`);
     assert.deepEqual(found, []);
     assert.deepEqual(session.problems, []);
     await session.context.close();
