@@ -3,8 +3,9 @@
 // it would like to be (rings of places at growing distances), free of the
 // labels placed before it and of the hard boxes (points, arrowheads, fixed
 // texts), and off the soft ones (lines) where it can. A label that names a
-// point (`at`) and had to move away from it gets a leader line, which no
-// label crosses. Boxes are found through a grid of cells, so a place is
+// point (`at`) and had to move away from it gets a leader line, which
+// crosses no label and no point unless the drawing has no other room; later
+// labels keep off it. Boxes are found through a grid of cells, so a place is
 // checked against its neighbours only.
 
 /**
