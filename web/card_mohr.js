@@ -23,6 +23,9 @@ export function showMohr(svg, d, kind) {
   const plane = d.plane;
   marks.push({ at: [plane[0], plane[2]], name: 'giro', fill: '#117a65', r: 4, shape: 'square' });
   marks.push({ at: [plane[1], -plane[2]], name: '', fill: '#117a65', r: 3, shape: 'square' });
+  // The caption names the rhombus where it is drawn.
+  const rhombus = /** @type {HTMLElement | null} */ (svg.parentElement?.querySelector('[data-role=mohr-rhombus]'));
+  if (rhombus) rhombus.hidden = !(kind === 'stress' && d.tractionValid);
   const width = shownSize(svg, 260, 520);
   drawMohr(svg, {
     values: d.principal,

@@ -49,6 +49,22 @@ function fillForce(find, t) {
 }
 
 /**
+ * What Mohr's diagram of a run draws, in words.
+ * @param {boolean} strain
+ */
+export function mohrCaption(strain) {
+  return (strain
+    ? 'Puntos azules: las deformaciones principales ε1, ε2, ε3; la línea de puntos, γmáx/2 en lo alto del ' +
+      'círculo mayor. '
+    : 'Puntos azules: las tensiones principales σ1, σ2, σ3; la línea de puntos, τmáx en lo alto del ' +
+      'círculo mayor. ') +
+    "Puntos negros: los planos normales a x, y, z; anillos naranjas: los planos normales a x''', y''', z'''. " +
+    'Un nombre apartado de su punto va unido a él por una línea fina. ' +
+    (strain ? 'En vertical, γ/2: la magnitud de la deformación cortante (tensorial) del plano.'
+            : 'En vertical, la magnitud del vector cortante del plano.');
+}
+
+/**
  * The principal values, axes, measures and angles; Mohr's points.
  * @param {(id: string) => HTMLElement} find
  * @param {DrawingData} data
@@ -85,6 +101,7 @@ function fillPrincipal(find, data) {
   principal.dataset.angles = JSON.stringify(q.angles);
   find('mohr-title').textContent = strain
       ? 'Círculos de Mohr de las deformaciones (ε, γ/2)' : 'Círculos de Mohr (σ, τ)';
+  /** @type {HTMLElement} */ (find('mohr').querySelector('.hint')).textContent = mohrCaption(strain);
   const mohrView = find('mohr-view');
   mohrView.dataset.circles = JSON.stringify(q.circles);
   mohrView.dataset.points = JSON.stringify({ old: q.oldPoints, new: q.newPoints });

@@ -3,12 +3,15 @@
 // principal values, the largest shear, the points of the planes normal to
 // x, y, z (dots) and to x''', y''', z''' (rings), further marks (the
 // traction's plane, the plane rotation), labels that never overlap.
-import { separateBoxes } from './labels.js';
+import { separateBoxes, textWidth } from './labels.js';
+import { drawTicks, scaleWithTicks } from './mohr_scale.js';
 import { finite, plain } from './numbers.js';
 import { el, label } from './svg.js';
 
 /** @typedef {import('./labels.js').Label} Label */
 /** @typedef {import('./labels.js').Box} Box */
+/** @typedef {import('./mohr_scale.js').Scale} Scale */
+/** @typedef {import('./mohr_scale.js').Tick} Tick */
 /** @typedef {{ normal: number, shear: number }} MohrPoint */
 /**
  * A further point: where (normal, shear), its name, its look.
@@ -28,99 +31,6 @@ import { el, label } from './svg.js';
  * @property {[number[], number[], string][]} [lines] from, to, colour: dashed
  */
 /**
- * The scale: normal values to x, shears to y.
- * @typedef {{ width: number, height: number, left: number, right: number, top: number,
- *   bottom: number, lo: number, hi: number, k: number, mid: number,
- *   X: (s: number) => number, Y: (t: number) => number, zeroX: number }} Scale
- */
-
-/**
- * @param {MohrCase} q
- * @param {number} width
- * @param {number} height
- * @returns {Scale}
- */
-function scaleOf(q, width, height) {
-  const [s1, , s3] = q.values;
-  const big = q.circles[2];
-  let lo = s3;
-  let hi = s1;
-  let span = hi - lo;
-  // Three equal values (a hydrostatic or a zero tensor) are one point: the
-  // scale then has the size of the value, or 1 at zero.
-  const unit = span > 0 ? span : Math.abs(s1) > 0 ? Math.abs(s1) : 1;
-  span = unit;
-  // The shear axis at zero when the origin is near enough.
-  if (lo - 0.6 * span <= 0 && 0 <= hi + 0.6 * span) {
-    lo = Math.min(lo, 0);
-    hi = Math.max(hi, 0);
-    span = hi - lo;
-  }
-  if (!(span > 0)) {
-    lo -= unit / 2;
-    hi += unit / 2;
-    span = unit;
-  }
-  const radius = Math.max(big.radius, span * 0.02);
-  const [left, right, top, bottom] = [46, 40, 34, 40];
-  const k = Math.min((width - left - right) / (span * 1.08),
-                     (height - top - bottom) / (2 * radius * 1.08));
-  const mid = (lo + hi) / 2;
-  /** @param {number} s */
-  const X = (s) => (width + left - right) / 2 + (s - mid) * k;
-  /** @param {number} t */
-  const Y = (t) => top + (height - top - bottom) / 2 - t * k;
-  const zeroX = lo <= 0 && 0 <= hi ? X(0) : left - 14;
-  return { width, height, left, right, top, bottom, lo, hi, k, mid, X, Y, zeroX };
-}
-
-/** A tick's step: 1, 2 or 5 times a power of ten, about a fifth of the range. */
-/** @param {number} range */
-function tickStep(range) {
-  const raw = range / 5;
-  const power = 10 ** Math.floor(Math.log10(raw));
-  const m = raw / power;
-  return (m < 1.5 ? 1 : m < 3.5 ? 2 : m < 7.5 ? 5 : 10) * power;
-}
-
-/**
- * Ticks with their values and faint lines through them, along the bottom
- * and the left; returns the ticks' labels.
- * @param {SVGElement} svg
- * @param {Scale} s
- */
-function drawTicks(svg, s) {
-  const { width, height, left, right, top, bottom, k, mid, X, Y, zeroX } = s;
-  /** @type {{ x: number, y: number, text: string, anchor: string }[]} */
-  const ticks = [];
-  const sFrom = mid + (left - (width + left - right) / 2) / k;
-  const sTo = mid + (width - right - (width + left - right) / 2) / k;
-  const sStep = tickStep(sTo - sFrom);
-  const tTop = (Y(0) - top) / k;
-  const tStep = tickStep(2 * tTop);
-  /** @type {(v: number, unit: number) => string} */
-  const tickText = (v, unit) => plain(Math.abs(v) < unit * 1e-9 ? 0 : v, 6);
-  const faint = { stroke: '#e3e7ee', 'stroke-width': 1 };
-  const mark = { stroke: '#555', 'stroke-width': 1 };
-  for (let v = Math.ceil(sFrom / sStep) * sStep; v <= sTo + sStep * 1e-9; v += sStep) {
-    const x = X(v).toFixed(1);
-    el('line', { x1: x, y1: top - 10, x2: x, y2: height - bottom + 10, ...faint }, svg);
-    el('line', { x1: x, y1: Y(0) - 4, x2: x, y2: Y(0) + 4, ...mark }, svg);
-    ticks.push({ x: X(v), y: height - 9, text: tickText(v, sStep), anchor: 'middle' });
-  }
-  for (let v = -Math.floor(tTop / tStep) * tStep; v <= tTop + tStep * 1e-9; v += tStep) {
-    const y = Y(v).toFixed(1);
-    el('line', { x1: left - 10, y1: y, x2: width - right + 10, y2: y, ...faint }, svg);
-    el('line', { x1: zeroX - 4, y1: y, x2: zeroX + 4, y2: y, ...mark }, svg);
-    ticks.push({ x: 8, y: Y(v), text: tickText(v, tStep), anchor: 'start' });
-  }
-  for (const t of ticks) {
-    label(svg, t.x, t.y + 4, t.text, { 'font-size': 12, 'text-anchor': t.anchor, fill: '#555' });
-  }
-  return ticks;
-}
-
-/**
  * The axes with their arrows and names, the circles, the largest first.
  * @param {SVGElement} svg
  * @param {Scale} s
@@ -134,7 +44,7 @@ function drawFrame(svg, s, q) {
                   fill: '#555' }, svg);
   el('line', { x1: zeroX, y1: height - bottom + 12, x2: zeroX, y2: 14, ...axis }, svg);
   el('polygon', { points: `${zeroX},8 ${zeroX - 4},16 ${zeroX + 4},16`, fill: '#555' }, svg);
-  label(svg, width - 12, Y(0) - 8, q.strain ? 'ε' : 'σ',
+  label(svg, width - 12, Y(0) - 9, q.strain ? 'ε' : 'σ',
         { 'font-size': 16, 'font-style': 'italic', 'text-anchor': 'end' });
   label(svg, zeroX + 8, 20, q.strain ? 'γ/2' : 'τ', { 'font-size': 16, 'font-style': 'italic' });
   [2, 0, 1].forEach((c, i) => {
@@ -156,32 +66,41 @@ function drawFrame(svg, s, q) {
 }
 
 /**
- * What labels keep off: the axes' names, the ticks' values, the axes' lines
- * and the line of the largest shear.
+ * What labels keep off: the axes' names and arrowheads and the ticks'
+ * values (hard: never covered); the axes' lines with their tick marks, the
+ * line of the largest shear and the further dashed lines (soft: covered
+ * only where no other place is free).
  * @param {Scale} s
- * @param {{ x: number, y: number, text: string, anchor: string }[]} ticks
- * @param {{ centre: number, radius: number }} big
+ * @param {Tick[]} ticks
+ * @param {MohrCase} q
  * @returns {Box[]}
  */
-function keepOff(s, ticks, big) {
+function keepOff(s, ticks, q) {
   const { width, height, bottom, left, X, Y, zeroX } = s;
+  const big = q.circles[2];
   /** @type {Box[]} */
-  const fixed = [{ x: width - 18, y: Y(0) - 13, fixed: true, w: 9, h: 10 },
-                 { x: zeroX + 14, y: 15, fixed: true, w: 12, h: 10 }];
+  const fixed = [{ x: width - 18, y: Y(0) - 15, hard: true, w: 7, h: 9 },
+                 { x: zeroX + 8 + textWidth(q.strain ? 'γ/2' : 'τ', 16) / 2, y: 14, hard: true,
+                   w: textWidth(q.strain ? 'γ/2' : 'τ', 16) / 2 + 1, h: 10 },
+                 { x: width - 12, y: Y(0), hard: true, w: 5, h: 5 },
+                 { x: zeroX, y: 12, hard: true, w: 5, h: 5 }];
   for (const t of ticks) {
-    const w = t.text.length * 3.6 + 1;
-    fixed.push({ x: t.anchor === 'start' ? t.x + w : t.x, y: t.y, fixed: true, w, h: 7 });
+    const w = textWidth(t.text, 12) / 2 + 1;
+    fixed.push({ x: t.anchor === 'start' ? t.x + w : t.x, y: t.y, hard: true, w, h: 7.5 });
   }
-  // A line is one long box: a label moves off it sideways (off the normal
-  // axis up or down).
   /** @type {(from: number, to: number) => { at: number, half: number }} */
   const span = (from, to) => ({ at: (from + to) / 2, half: Math.abs(to - from) / 2 + 1.5 });
   const across = span(left - 8, width - 14);
-  fixed.push({ x: across.at, y: Y(0), fixed: true, w: across.half, h: 1.5, push: 'y' });
+  fixed.push({ x: across.at, y: Y(0), w: across.half, h: 4.5 });
   const up = span(14, height - bottom + 12);
-  fixed.push({ x: zeroX, y: up.at, fixed: true, w: 1.5, h: up.half, push: 'x' });
+  fixed.push({ x: zeroX, y: up.at, w: 4.5, h: up.half });
   const shear = span(Y(big.radius), Y(0));
-  fixed.push({ x: X(big.centre), y: shear.at, fixed: true, w: 1.5, h: shear.half, push: 'x' });
+  fixed.push({ x: X(big.centre), y: shear.at, w: 1.5, h: shear.half });
+  for (const [from, to] of q.lines || []) {
+    const [x1, y1, x2, y2] = [X(from[0]), Y(from[1]), X(to[0]), Y(to[1])];
+    const n = Math.max(1, Math.ceil(Math.hypot(x2 - x1, y2 - y1) / 6));
+    for (let i = 0; i <= n; ++i) fixed.push({ x: x1 + ((x2 - x1) * i) / n, y: y1 + ((y2 - y1) * i) / n, w: 2, h: 2 });
+  }
   return fixed;
 }
 
@@ -206,11 +125,8 @@ function drawMark(svg, s, p, fixed, labels) {
   } else {
     el('circle', { cx: x.toFixed(1), cy: y.toFixed(1), r, ...style }, svg);
   }
-  fixed.push({ x, y, fixed: true, room: r + 1 });
-  if (p.name) {
-    labels.push({ x: x + 10, y: y - 10, text: p.name, color: p.stroke || p.fill, size: 13,
-                  anchor: 'middle' });
-  }
+  fixed.push({ x, y, hard: true, room: r + 2 });
+  if (p.name) labels.push(nameOf(x, y, p.name, p.stroke || p.fill, 13, undefined));
 }
 
 /**
@@ -230,28 +146,25 @@ function drawPoints(svg, s, q, fixed) {
   const sym = q.strain ? 'ε' : 'σ';
   q.values.forEach((v, i) => {
     el('circle', { cx: X(v), cy: Y(0), r: 3, fill: '#1f5fa8' }, svg);
-    labels.push({ x: X(v), y: Y(0) + 16, text: `${sym}${i + 1} = ${plain(v, 4)}`,
-                  name: sym + (i + 1), value: plain(v, 4), color: '#1f5fa8', size: 13,
+    labels.push({ x: X(v), y: Y(0) + 16, text: `${sym}${i + 1} = ${short(v)}`, at: [X(v), Y(0)],
+                  name: sym + (i + 1), value: short(v), color: '#1f5fa8', size: 13,
                   anchor: 'middle', group: 'values', join: ' = ' });
-    fixed.push({ x: X(v), y: Y(0), fixed: true, room: 5 });
+    fixed.push({ x: X(v), y: Y(0), hard: true, room: 4 });
   });
   el('line', { x1: X(big.centre), y1: Y(0), x2: X(big.centre), y2: Y(big.radius), stroke: '#1f5fa8',
                'stroke-dasharray': '3,3', 'stroke-width': 1 }, svg);
-  labels.push({ x: X(big.centre), y: Y(big.radius) - 9,
-                text: `${q.strain ? 'γmáx/2' : 'τmáx'} = ${plain(big.radius, 4)}`,
+  labels.push({ x: X(big.centre), y: Y(big.radius) - 10, at: [X(big.centre), Y(big.radius)],
+                text: `${q.strain ? 'γmáx/2' : 'τmáx'} = ${short(big.radius)}`,
                 color: '#1f5fa8', size: 13, anchor: 'middle' });
-  fixed.push({ x: X(big.centre), y: Y(big.radius), fixed: true, room: 4 });
   /** @type {(pt: MohrPoint, name: string, ring: boolean) => void} */
   const drawPoint = (pt, name, ring) => {
     const x = X(pt.normal);
     const y = Y(pt.shear);
     el('circle', { cx: x.toFixed(2), cy: y.toFixed(2), r: ring ? 5 : 4,
-                   fill: ring ? '#fff' : '#222', stroke: ring ? '#d35400' : '#222',
+                   fill: ring ? 'none' : '#222', stroke: ring ? '#d35400' : '#222',
                    'stroke-width': ring ? 2.2 : 1 }, svg);
-    fixed.push({ x, y, fixed: true, room: 5 });
-    labels.push({ x: x + 10, y: y - 10, text: name, color: ring ? '#b34700' : '#222', size: 14,
-                  room: 6 + name.length * 3.5, anchor: 'middle', group: ring ? 'new' : 'old',
-                  join: ', ' });
+    fixed.push({ x, y, hard: true, room: 6 });
+    labels.push(nameOf(x, y, name, ring ? '#b34700' : '#222', 14, ring ? 'new' : 'old'));
   };
   q.oldPoints.forEach((pt, i) => drawPoint(pt, 'xyz'[i], false));
   q.newPoints.forEach((pt, i) => drawPoint(pt, 'xyz'[i] + "'''", true));
@@ -260,8 +173,8 @@ function drawPoints(svg, s, q, fixed) {
 }
 
 /**
- * Labels of one group at the same place (equal principal values, planes
- * with the same point) become one: "σ1 = σ2 = σ3", "x, y, z".
+ * Labels of one group at the same place become one: "σ1 = σ2 = σ3 = 5"
+ * (where their values read the same), "x, y, z".
  * @param {Label[]} labels
  * @returns {Label[]}
  */
@@ -269,21 +182,44 @@ function merged(labels) {
   /** @type {Label[]} */
   const out = [];
   for (const t of labels) {
-    const same = t.group && out.find((o) => o.group === t.group &&
-                                            Math.hypot(o.x - t.x, o.y - t.y) < 4);
-    if (same) {
-      if (t.name) {
-        same.name += (same.join ?? '') + t.name;
-        same.text = `${same.name} = ${same.value}`;
-      } else {
-        same.text += (same.join ?? '') + t.text;
-      }
-      same.room = 6 + same.text.length * 3.5;
-    } else {
+    const same = t.group && t.at && out.find((o) => o.group === t.group && o.value === t.value && o.at &&
+        Math.hypot(o.at[0] - (t.at?.[0] ?? 0), o.at[1] - (t.at?.[1] ?? 0)) < 4);
+    if (!same) {
       out.push({ ...t });
+    } else if (t.name) {
+      same.name += (same.join ?? '') + t.name;
+      same.text = `${same.name} = ${same.value}`;
+    } else {
+      same.text += (same.join ?? '') + t.text;
+      same.x += textWidth((same.join ?? '') + t.text, t.size) / 2;
     }
   }
   return out;
+}
+
+/**
+ * A point's name, wished above its right, off the point.
+ * @param {number} x
+ * @param {number} y
+ * @param {string} text
+ * @param {string} color
+ * @param {number} size
+ * @param {string | undefined} group
+ * @returns {Label}
+ */
+const nameOf = (x, y, text, color, size, group) =>
+  ({ x: x + 7 + textWidth(text, size) / 2, y: y - 12, at: [x, y], text, color, size, anchor: 'middle',
+     group, join: ', ' });
+
+/**
+ * A value of 4 digits, short: plain between 0.001 and 100000, else "1.235e6".
+ * @param {number} v
+ */
+function short(v) {
+  const a = Math.abs(v);
+  if (a === 0 || (a >= 1e-3 && a < 1e5)) return plain(v, 4);
+  const [m, e] = Number(v.toPrecision(4)).toExponential().split('e');
+  return m + 'e' + e.replace('+', '');
 }
 
 /**
@@ -316,16 +252,17 @@ export function drawMohr(svg, q, width, height) {
     return;
   }
   el('rect', { width, height, fill: '#fff' }, svg);
-  const s = scaleOf(q, width, height);
-  const ticks = drawTicks(svg, s);
+  const { s, ticks } = scaleWithTicks(q, width, height);
+  drawTicks(svg, s, ticks);
   drawFrame(svg, s, q);
-  const fixed = keepOff(s, ticks, q.circles[2]);
+  const fixed = keepOff(s, ticks, q);
   const shown = merged(drawPoints(svg, s, q, fixed));
-  // Points drawn at one place keep one place free.
-  const places = fixed.filter((p, i) => !fixed.slice(0, i).some(
-      (o) => Math.hypot(o.x - p.x, o.y - p.y) < 1 && (o.room ?? o.w ?? 0) >= (p.room ?? p.w ?? 0)))
-      .map((p) => ({ ...p, w: p.w ?? p.room, h: p.h ?? p.room }));
-  separateBoxes(shown, places, { width, height });
+  separateBoxes(shown, fixed, { width, height });
+  for (const t of shown) {
+    if (!t.leader) continue;
+    const [x1, y1, x2, y2] = t.leader.map((n) => n.toFixed(1));
+    el('line', { x1, y1, x2, y2, stroke: t.color ?? '#222', 'stroke-width': 1, 'data-leader': t.text }, svg);
+  }
   for (const t of shown) {
     label(svg, t.x, t.y + t.size * 0.35, t.text,
           { fill: t.color ?? '#222', 'font-size': t.size, 'text-anchor': t.anchor ?? 'middle',
