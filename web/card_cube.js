@@ -153,7 +153,6 @@ export function showCubes(q, d, strain) {
   c.d = d;
   c.strain = strain;
   if (c.timer === null) c.step = Number(/** @type {HTMLInputElement} */ (q('[data-role=cube-step]')).value);
-  q('[data-role=cube-title]').textContent = strain ? 'El elemento de deformaciones' : 'El elemento de tensiones';
   q('[data-role=cube-note]').textContent = strain
     ? 'En rojo las deformaciones longitudinales (hacia fuera, alargamiento); en azul las angulares ' +
       'tensoriales (la mitad de γ), con su signo.'

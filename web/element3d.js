@@ -89,9 +89,10 @@ function cube(svg, cam, frame, half, style) {
  * @param {number[]} b
  * @param {string} color
  * @param {{ heads: Box[], lines: Box[] }} keep
+ * @param {string} [name] the component it draws, on its head for tests
  * @returns {number[] | null} the arrow's direction on the screen
  */
-function arrow(svg, a, b, color, keep) {
+function arrow(svg, a, b, color, keep, name) {
   const d = Math.hypot(b[0] - a[0], b[1] - a[1]);
   if (!(d > 1)) return null;
   const u = [(b[0] - a[0]) / d, (b[1] - a[1]) / d];
@@ -101,7 +102,7 @@ function arrow(svg, a, b, color, keep) {
   el('line', { x1: a[0].toFixed(1), y1: a[1].toFixed(1), x2: (base[0] + u[0] * 2).toFixed(1),
                y2: (base[1] + u[1] * 2).toFixed(1), stroke: color, 'stroke-width': 2.4 }, svg);
   const tri = [b, [base[0] + side[0], base[1] + side[1]], [base[0] - side[0], base[1] - side[1]]];
-  el('polygon', { points: points(tri), fill: color, 'data-head': '' }, svg);
+  el('polygon', { points: points(tri), fill: color, 'data-head': name ?? '' }, svg);
   const xs = tri.map((p) => p[0]);
   const ys = tri.map((p) => p[1]);
   const [x0, x1, y0, y1] = [Math.min(...xs), Math.max(...xs), Math.min(...ys), Math.max(...ys)];
@@ -156,8 +157,8 @@ function components(svg, cam, e, faces, half, keep) {
       }
       const a = cam.at(from);
       const b = cam.at(to);
-      const u = arrow(svg, a, b, normal ? NORMAL : SHEAR, keep);
       const name = nameOf(e, f.i, j);
+      const u = arrow(svg, a, b, normal ? NORMAL : SHEAR, keep, name);
       const text = `${name} = ${aid(v)}`;
       // The label beyond the tip (beyond the tail for a compression).
       const tip = normal && v < 0 ? a : b;

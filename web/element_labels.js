@@ -1,9 +1,10 @@
 // The labels of the stress element: each value beside the tip of its arrow,
 // at the first of a ring of places around it that touches no label placed
 // before it, no arrowhead and (where it can) no line, inside the drawing; a
-// label with no such place goes to a legend under the drawing. So no two
-// labels ever overlap, whatever the case and the view.
-import { label } from './svg.js';
+// label with no such place goes to a legend under the drawing, and a thin
+// line leads from its point to a label that lies off it. So no two labels
+// ever overlap, whatever the case and the view.
+import { el, label } from './svg.js';
 
 /** @typedef {import('./labels.js').Box} Box */
 /**
@@ -106,11 +107,18 @@ export function placeLabels(svg, tags, heads, lines, size) {
   const placed = [];
   /** @type {Tag[]} */
   const legend = [];
+  // Leaders from a point to its label when the label lies off it, under the labels.
+  const leaders = el('g', { 'stroke-width': 0.9, opacity: 0.7 }, svg);
   for (const t of tags) {
     /** @type {(t: Tag) => boolean} */
     const clear = (u) => !heads.some((b) => touch(u, b)) && !placed.some((p) => touch(u, p));
     if (findPlace(t, size, [(u) => clear(u) && !lines.some((b) => touch(u, b)), clear])) {
       placed.push(t);
+      const near = [Math.max(t.x - t.w, Math.min(t.x + t.w, t.ax)), Math.max(t.y - t.h, Math.min(t.y + t.h, t.ay))];
+      if (Math.hypot(near[0] - t.ax, near[1] - t.ay) > 9) {
+        el('line', { x1: t.ax.toFixed(1), y1: t.ay.toFixed(1), x2: near[0].toFixed(1), y2: near[1].toFixed(1),
+                     stroke: t.color }, leaders);
+      }
       draw(svg, t, t.x, t.y + FONT * 0.35, 'middle');
     } else {
       legend.push(t);
