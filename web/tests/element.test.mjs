@@ -305,6 +305,7 @@ test('no label of the element overlaps another or an arrowhead, in any case, ste
     const session = await openExplorer(options);
     const { page } = session;
     let measured = 0;
+    const before = found.length;
     for (const link of links) {
       await setLink(page, link);
       for (let k = 0; k <= 3; ++k) {
@@ -321,7 +322,7 @@ test('no label of the element overlaps another or an arrowhead, in any case, ste
         }
       }
     }
-    t.diagnostic(`${name}: ${links.length} cases, ${measured} pictures measured`);
+    t.diagnostic(`${name}: ${links.length} cases, ${measured} pictures measured, ${found.length - before} faults`);
     assert.deepEqual(session.problems, []);
     await session.context.close();
   }
