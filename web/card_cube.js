@@ -24,6 +24,7 @@ import { turnByDrag, turnByKey } from './view_turn.js';
  * @property {boolean} strain
  * @property {number} step 0 to 3, a fraction while it animates
  * @property {number | null} timer
+ * @property {string} [drawn] what the x-y-z element was last drawn for
  */
 
 export const START = Object.freeze({ az: 35, el: 22 });
@@ -72,8 +73,14 @@ function draw(c) {
   /** @param {string} name */
   const svg = (name) => /** @type {SVGElement} */ (/** @type {unknown} */ (c.q(`[data-draw=${name}]`)));
   const old = svg('cube-old');
-  drawElement(old, { frame: XYZ, T: d.tens, names: AXIS, strain: c.strain, inside: false }, c.view,
-              shownSize(old, 280, 520));
+  // The x-y-z element changes with the tensor and the view, not with the angles: a drag
+  // of an angle's slider leaves it as it is.
+  const size = shownSize(old, 280, 520);
+  const key = JSON.stringify([d.tens, c.view, size, c.strain]);
+  if (key !== c.drawn) {
+    drawElement(old, { frame: XYZ, T: d.tens, names: AXIS, strain: c.strain, inside: false }, c.view, size);
+    c.drawn = key;
+  }
   const turned = svg('cube-new');
   const s = atStep(d, c.step);
   drawElement(turned, { ...s, strain: c.strain, inside: true }, c.view, shownSize(turned, 280, 520));
