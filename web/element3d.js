@@ -145,9 +145,9 @@ function components(svg, cam, e, faces, half, keep) {
       // centre; a shear lies along its axis, signed by the face's side, halfway
       // between the centre and the edge along the face's third axis.
       let from = centre;
-      let to = add(centre, scale(n, half * (0.3 + 0.8 * size)));
+      let to = add(centre, scale(n, half * (0.3 + 0.7 * size)));
       if (normal && v < 0) {
-        from = add(centre, scale(n, half * (0.36 + 0.8 * size)));
+        from = add(centre, scale(n, half * (0.36 + 0.7 * size)));
         to = add(centre, scale(n, half * 0.06));
       } else if (!normal) {
         const middle = add(centre, scale(e.frame[3 - f.i - j], half * 0.5));

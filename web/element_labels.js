@@ -61,33 +61,32 @@ const touch = (a, b) => Math.abs(a.x - b.x) < /** @type {number} */ (a.w) + /** 
   Math.abs(a.y - b.y) < /** @type {number} */ (a.h) + /** @type {number} */ (b.h);
 
 // The ring of places: the preferred way first, then turned further and
-// further either side, each at three distances.
+// further either side; near places first, off the lines before on them.
 const TURNS = [0, 30, -30, 60, -60, 90, -90, 120, -120, 150, -150, 180].map((a) => (a * Math.PI) / 180);
-const GAPS = [4, 12, 24];
+const TRIES = [[4, 0], [12, 0], [4, 1], [12, 1], [24, 0], [24, 1]];
 
 /**
- * The first place of the ring for `t` that passes `best`, or else `good`,
- * nearest first; false when none passes.
+ * The first place of the ring for `t` that passes its try's test (the first
+ * of `tests` keeps off the lines, the second need not); false when none does.
  * @param {Tag} t
  * @param {number} size
  * @param {((t: Tag) => boolean)[]} tests
  */
 function findPlace(t, size, tests) {
-  for (const gap of GAPS) {
-    for (const free of tests) {
-      for (const a of TURNS) {
-        const c = Math.cos(a);
-        const s = Math.sin(a);
-        const ux = t.ux * c - t.uy * s;
-        const uy = t.ux * s + t.uy * c;
-        // The box's edge, not its centre, `gap` from the point along (ux, uy).
-        const k = gap + Math.min(Math.abs(ux) > 1e-9 ? t.w / Math.abs(ux) : Infinity,
-                                 Math.abs(uy) > 1e-9 ? t.h / Math.abs(uy) : Infinity);
-        t.x = t.ax + ux * k;
-        t.y = t.ay + uy * k;
-        if (t.x - t.w < 1 || t.x + t.w > size - 1 || t.y - t.h < 1 || t.y + t.h > size - 1) continue;
-        if (free(t)) return true;
-      }
+  for (const [gap, test] of TRIES) {
+    const free = tests[test];
+    for (const a of TURNS) {
+      const c = Math.cos(a);
+      const s = Math.sin(a);
+      const ux = t.ux * c - t.uy * s;
+      const uy = t.ux * s + t.uy * c;
+      // The box's edge, not its centre, `gap` from the point along (ux, uy).
+      const k = gap + Math.min(Math.abs(ux) > 1e-9 ? t.w / Math.abs(ux) : Infinity,
+                               Math.abs(uy) > 1e-9 ? t.h / Math.abs(uy) : Infinity);
+      t.x = t.ax + ux * k;
+      t.y = t.ay + uy * k;
+      if (t.x - t.w < 1 || t.x + t.w > size - 1 || t.y - t.h < 1 || t.y + t.h > size - 1) continue;
+      if (free(t)) return true;
     }
   }
   return false;
