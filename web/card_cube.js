@@ -60,7 +60,7 @@ function captionOf(s) {
   if (s === 0) return 'Paso 0: el elemento en x-y-z, antes de girar (las componentes dadas).';
   const turn = `${ANGLE[k - 1]} alrededor de ${axisName(ABOUT[k], k - 1)}`;
   const axes = `${axisName(0, k)}-${axisName(1, k)}-${axisName(2, k)}`;
-  if (k !== s) return `Girando: ${turn}, ${Math.round((s - k + 1) * 100)} % del giro (ayuda, doble precisión).`;
+  if (k !== s) return `Girando: ${turn}, de ${axisName(0, k - 1)}-${axisName(1, k - 1)}-${axisName(2, k - 1)} a ${axes} (ayuda, doble precisión).`;
   if (s === 3) return `Paso 3: tras ${turn}, en ${axes}: las componentes que imprime el programa.`;
   return `Paso ${s}: tras ${turn}, en ${axes} (ayuda, doble precisión).`;
 }
@@ -84,7 +84,10 @@ function draw(c) {
   const turned = svg('cube-new');
   const s = atStep(d, c.step);
   drawElement(turned, { ...s, strain: c.strain, inside: true }, c.view, shownSize(turned, 280, 520));
-  c.q('[data-role=cube-caption]').textContent = captionOf(c.step);
+  // The caption is read out when it changes: once a step, not at every frame.
+  const caption = c.q('[data-role=cube-caption]');
+  const words = captionOf(c.step);
+  if (caption.textContent !== words) caption.textContent = words;
   c.card.dataset.step = String(c.step);
   c.card.dataset.drawMs = (performance.now() - started).toFixed(3);
 }

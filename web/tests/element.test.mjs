@@ -10,6 +10,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { turnedFrame } from '../element_turn.js';
 import * as h from './harness.mjs';
 
 const browser = h.sharedBrowser();
@@ -159,6 +160,27 @@ test('the turned element shows the program\'s components at the last step, aids 
   assert.equal(await page.locator(`${CARD} [data-role=cube-step]`).inputValue(), '3');
   assert.deepEqual(session.problems, []);
   await session.context.close();
+});
+
+test('part-way through a rotation the frame has turned by that part of the angle, about the step\'s axis', () => {
+  const deg = Math.PI / 180;
+  // The frame of a turn by a about axis k of x-y-z: rows are the turned axes.
+  const turned = (k, a) => {
+    const [i, j] = [(k + 1) % 3, (k + 2) % 3];
+    const f = [[1, 0, 0], [0, 1, 0], [0, 0, 1]];
+    f[i] = [0, 0, 0]; f[i][i] = Math.cos(a); f[i][j] = Math.sin(a);
+    f[j] = [0, 0, 0]; f[j][i] = -Math.sin(a); f[j][j] = Math.cos(a);
+    return f;
+  };
+  const close = (a, b, what) => a.forEach((row, r) => row.forEach((x, c) => assert.ok(Math.abs(x - b[r][c]) < 1e-9,
+                                                                                     `${what}: ${JSON.stringify(a)}`)));
+  const xyz = turned(2, 0);
+  for (const [k, angle, t, expected] of [[2, 30, 0, 0], [2, 30, 1, 30], [2, 30, 0.5, 15], [0, -50, 0.25, -12.5],
+                                         [1, 90, 0.5, 45], [2, 180 - 1e-9, 0.5, 90],
+                                         // A turn of 270 degrees leads to the frame of −90: the shorter way.
+                                         [2, 270, 0.5, -45]]) {
+    close(turnedFrame(xyz, turned(k, angle * deg), k, t), turned(k, expected * deg), `${angle} about ${k}, ${t}`);
+  }
 });
 
 // ---- The view, turned and brought back.
