@@ -63,7 +63,7 @@ const touch = (a, b) => Math.abs(a.x - b.x) < /** @type {number} */ (a.w) + /** 
 // The ring of places: the preferred way first, then turned further and
 // further either side; near places first, off the lines before on them.
 const TURNS = [0, 30, -30, 60, -60, 90, -90, 120, -120, 150, -150, 180].map((a) => (a * Math.PI) / 180);
-const TRIES = [[4, 0], [12, 0], [4, 1], [12, 1], [24, 0], [24, 1]];
+const TRIES = [[4, 0], [12, 0], [4, 1], [12, 1], [24, 0], [24, 1], [40, 0], [40, 1], [60, 1]];
 
 /**
  * The first place of the ring for `t` that passes its try's test (the first

@@ -115,7 +115,8 @@ function cubeCard() {
   return `    <article class="card wide" data-role="cube-card"><h3><span data-role="cube-title">El elemento de tensiones</span>
       <span class="x-aid">dibujo</span></h3>
       <p class="hint"><span data-role="cube-note"></span> La longitud de cada flecha crece con su valor. Arrastre un
-        dibujo, o use en él las flechas del teclado, para girar la vista.</p>
+        dibujo, o use en él las flechas del teclado, para girar la vista; «Vista inicial» (o la tecla Inicio) la
+        devuelve a la de partida.</p>
       <div class="x-cubes">
         <figure><svg data-draw="cube-old" viewBox="0 0 300 300" role="img" tabindex="0" aria-label="El elemento en
           x-y-z con sus componentes; arrástrelo o use las flechas del teclado para girar la vista"></svg>

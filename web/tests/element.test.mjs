@@ -327,6 +327,7 @@ test('no label of the element overlaps another or an arrowhead, in any case, ste
     const session = await openExplorer(options);
     const { page } = session;
     let measured = 0;
+    let legends = 0;
     const before = found.length;
     for (const link of links) {
       await setLink(page, link);
@@ -341,10 +342,13 @@ test('no label of the element overlaps another or an arrowhead, in any case, ste
           for (const pair of await h.overlappingLabels(page, `${CARD} svg`, 1)) found.push(`${name} ${link} ${k} ${keys}: ${pair}`);
           for (const fault of await misplaced(page)) found.push(`${name} ${link} ${k} ${keys}: ${fault}`);
           measured += 1;
+          legends += await page.evaluate((card) => Array.from(document.querySelectorAll(card + ' svg'))
+            .filter((svg) => svg.viewBox.baseVal.height > svg.viewBox.baseVal.width).length, CARD);
         }
       }
     }
-    t.diagnostic(`${name}: ${links.length} cases, ${measured} pictures measured, ${found.length - before} faults`);
+    t.diagnostic(`${name}: ${links.length} cases, ${measured} pictures measured, ${found.length - before} faults; ` +
+                 `${legends} of ${2 * measured} drawings with labels in their legend`);
     assert.deepEqual(session.problems, []);
     await session.context.close();
   }
