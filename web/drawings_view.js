@@ -5,6 +5,7 @@ import { drawAxes } from './axes.js';
 import { SAMPLES } from './drawings_data.js';
 import { scale } from './numbers.js';
 import { captionOf, stepScene } from './scenes.js';
+import { turnByDrag, turnByKey as turnView } from './view_turn.js';
 
 /** @typedef {import('./drawings_data.js').DrawingData} DrawingData */
 /** @typedef {import('./axes.js').Scene} Scene */
@@ -145,25 +146,8 @@ export function play(v) {
  * @param {(target: EventTarget, type: string, handler: (event: any) => void) => void} listen
  */
 export function draggable(v, svg, listen) {
-  /** @type {{ x: number, y: number, az: number, el: number } | null} */
-  let from = null;
-  listen(svg, 'pointerdown', (/** @type {PointerEvent} */ event) => {
-    from = { x: event.clientX, y: event.clientY, az: v.view.az, el: v.view.el };
-    svg.setPointerCapture(event.pointerId);
-  });
-  listen(svg, 'pointermove', (/** @type {PointerEvent} */ event) => {
-    if (!from || !v.data) return;
-    v.view.az = from.az - (event.clientX - from.x) * 0.5;
-    v.view.el = Math.max(-89, Math.min(89, from.el + (event.clientY - from.y) * 0.5));
-    drawAll(v);
-  });
-  const end = () => { from = null; };
-  listen(svg, 'pointerup', end);
-  listen(svg, 'pointercancel', end);
+  turnByDrag(v.view, svg, () => { if (v.data) drawAll(v); }, listen);
 }
-
-/** @type {Record<string, number[]>} */
-const TURNS = { ArrowLeft: [10, 0], ArrowRight: [-10, 0], ArrowUp: [0, -10], ArrowDown: [0, 10] };
 
 /**
  * The arrow keys turn the view too, 10 degrees a press.
@@ -171,10 +155,5 @@ const TURNS = { ArrowLeft: [10, 0], ArrowRight: [-10, 0], ArrowUp: [0, -10], Arr
  * @param {KeyboardEvent} event
  */
 export function turnByKey(v, event) {
-  const turn = TURNS[event.key];
-  if (!turn || !v.data) return;
-  event.preventDefault();
-  v.view.az += turn[0];
-  v.view.el = Math.max(-89, Math.min(89, v.view.el + turn[1]));
-  drawAll(v);
+  if (v.data && turnView(v.view, event)) drawAll(v);
 }

@@ -52,8 +52,7 @@ export function roles(x) {
   // The rhombus of the traction's plane is drawn for stress only.
   q('[data-role=mohr-rhombus]').hidden = state.itype !== 2;
   q('[data-role=force-card]').hidden = state.itype !== 1;
-  /** @type {ChildNode} */ (q('[data-role=cube-card] h3').firstChild).textContent =
-    strain ? 'El cubo de deformaciones ' : 'El cubo de tensiones ';
+  q('[data-role=cube-title]').textContent = strain ? 'El elemento de deformaciones' : 'El elemento de tensiones';
   x.kindChanged();
 }
 

@@ -90,16 +90,7 @@ function cards() {
         dirección de F. Sus componentes en x'''-y'''-z''' son sus proyecciones sobre los ejes nuevos: las cifras,
         en «Lo que imprime el programa».</p>
       <div class="x-export" data-export="force"></div></article>
-    <article class="card" data-role="cube-card"><h3>El cubo de tensiones <span class="x-aid">dibujo</span></h3>
-      <div class="x-cubes">
-        <figure><svg data-draw="cube-old" viewBox="0 0 300 300" role="img" aria-label="El cubo en x-y-z"></svg>
-          <figcaption>En x-y-z</figcaption><div class="x-export" data-export="cube-old"></div></figure>
-        <figure><svg data-draw="cube-new" viewBox="0 0 300 300" role="img" aria-label="El cubo en x'''-y'''-z'''"></svg>
-          <figcaption data-role="cube-caption">En x'''-y'''-z''' (las componentes del programa)</figcaption>
-          <label class="x-field"><span>Giro</span><input type="range" min="0" max="3" step="1" value="3"
-            data-role="cube-step" aria-label="Paso del cubo: 0 x-y-z, 1 después de TETA, 2 después de BETA, 3 después de PSI"></label>
-          <div class="x-export" data-export="cube-new"></div></figure>
-      </div></article>
+${cubeCard()}
     <article class="card" data-role="plane-card"><h3>Giro plano</h3>
       <p class="hint">Un solo giro alrededor de un eje: el programa con ese ángulo y los otros dos en cero.</p>
       <label class="x-field"><span>Eje</span><select data-role="plane-axis">
@@ -117,4 +108,31 @@ function cards() {
       <button type="button" data-action="check">Comprobar</button>
       <p data-role="check-out" class="x-check" role="status" aria-live="polite"></p></article>
   </div>`;
+}
+
+/** @returns {string} the card of the stress or strain element (card_cube.js) */
+function cubeCard() {
+  return `    <article class="card wide" data-role="cube-card"><h3><span data-role="cube-title">El elemento de tensiones</span>
+      <span class="x-aid">dibujo</span></h3>
+      <p class="hint"><span data-role="cube-note"></span> La longitud de cada flecha crece con su valor. Arrastre un
+        dibujo, o use en él las flechas del teclado, para girar la vista; «Vista inicial» (o la tecla Inicio) la
+        devuelve a la de partida.</p>
+      <div class="x-cubes">
+        <figure><svg data-draw="cube-old" viewBox="0 0 300 300" role="img" tabindex="0" aria-label="El elemento en
+          x-y-z con sus componentes; arrástrelo o use las flechas del teclado para girar la vista"></svg>
+          <figcaption>En x-y-z: las componentes dadas</figcaption>
+          <div class="x-export" data-export="cube-old"></div></figure>
+        <figure><svg data-draw="cube-new" viewBox="0 0 300 300" role="img" tabindex="0" aria-label="El elemento
+          girado dentro del elemento x-y-z, con sus componentes; arrástrelo o use las flechas del teclado para
+          girar la vista"></svg>
+          <figcaption data-role="cube-caption" aria-live="polite">En x'''-y'''-z''': las componentes que imprime el
+            programa.</figcaption>
+          <div class="x-export" data-export="cube-new"></div></figure>
+      </div>
+      <div class="x-cube-controls">
+        <label class="x-field"><span>Giro</span><input type="range" min="0" max="3" step="1" value="3"
+          data-role="cube-step" aria-label="Paso del elemento: 0 x-y-z, 1 después de TETA, 2 después de BETA, 3 después de PSI"></label>
+        <button type="button" data-role="cube-play" aria-pressed="false">Animar los giros</button>
+        <button type="button" data-role="cube-reset">Vista inicial</button>
+      </div></article>`;
 }
