@@ -16,13 +16,13 @@
 import { check, fillCheckGrid, fillCheckSteps } from './card_check.js';
 import { debug } from './debug.js';
 import { explorerCalls } from './explorer_calls.js';
-import { update } from './explorer_case.js';
 import { shownWidths } from './explorer_draw.js';
 import { exportPng, exportSvg } from './explorer_export.js';
 import { caseFiles, roles, runTexts, setCase, setSlider } from './explorer_fields.js';
 import { copyLink, linkOf, parseLink } from './explorer_link.js';
 import { fineSlider } from './slider_drag.js';
 import { markup } from './explorer_markup.js';
+import { schedule } from './explorer_schedule.js';
 
 /** @typedef {import('./explorer_fields.js').Explorer} Explorer */
 /** @typedef {import('./panel.js').PageServices} PageServices */
@@ -154,8 +154,9 @@ const DEFAULTS = { 1: ['100', '0', '0'], 2: ['10', '20', '30', '2', '3', '4'],
  * The fields, the sliders, the kind and the aids' options.
  * @param {Explorer} x
  * @param {Listen} on
+ * @param {import('./explorer_schedule.js').Schedule} drawing when the cards are drawn
  */
-function bindFields(x, on) {
+function bindFields(x, on, drawing) {
   const { fields, sliders, state, q, qa } = x;
   for (const [role, input] of Object.entries(fields)) {
     on(input, 'input', () => { state.edited = true; x.update(); });
@@ -167,8 +168,13 @@ function bindFields(x, on) {
     on(input, 'change', () => { const r = state.api && state.api.read(input.value); if (r) setSlider(x, role, r.value, false); });
   }
   for (const [role, slider] of Object.entries(sliders)) {
-    fineSlider(slider, role[0] === 'a', on);
-    on(slider, 'input', () => { fields[role].value = slider.value; state.edited = true; x.update(); });
+    fineSlider(slider, role[0] === 'a', on, drawing.drag);
+    // A drag's moves are drawn once per frame; a key or a click at once.
+    on(slider, 'input', () => {
+      fields[role].value = slider.value;
+      state.edited = true;
+      if (drawing.dragging) drawing.moved(); else x.update();
+    });
   }
   qa('input[name=x-kind]').forEach((r) => on(r, 'change', () => {
     const itype = /** @type {1 | 2 | 3} */ (Number(/** @type {HTMLInputElement} */ (r).value));
@@ -256,7 +262,7 @@ function explorerIn(root) {
   const x = {
     root, q, qa, fields, sliders, message: q('[data-role=message]'),
     state: { itype: 2, api: null, edited: false, lastGood: null },
-    update: () => update(x),
+    update: () => {},
     kindChanged: () => fillCheckSteps(x),
   };
   return x;
@@ -279,7 +285,9 @@ export function createExplorer(root, page) {
     node.addEventListener(type, handler);
     listeners.push(() => node.removeEventListener(type, handler));
   };
-  bindFields(x, on);
+  const drawing = schedule(x, listeners);
+  x.update = drawing.now;
+  bindFields(x, on, drawing);
   bindActions(x, page, on, listeners);
   roles(x);
 

@@ -34,8 +34,9 @@ const stepOf = (slider, angle) => (angle ? 1 : (Number(slider.max) - Number(slid
  * @param {HTMLInputElement} slider
  * @param {boolean} angle
  * @param {(node: EventTarget, type: string, handler: (event: any) => void) => void} on
+ * @param {(dragging: boolean) => void} [told] told when a drag begins and ends
  */
-export function fineSlider(slider, angle, on) {
+export function fineSlider(slider, angle, on, told) {
   /** @type {{ id: number, x: number, value: number, perPixel: number } | null} */
   let drag = null;
   on(slider, 'pointerdown', (/** @type {PointerEvent} */ event) => {
@@ -47,15 +48,21 @@ export function fineSlider(slider, angle, on) {
     const perPixel = (Number(slider.max) - Number(slider.min)) / width;
     drag = { id: event.pointerId, x: event.clientX, value: Number(slider.value),
              perPixel: angle ? Math.min(perPixel, ANGLE_PER_PIXEL) : perPixel };
+    told?.(true);
   });
   on(slider, 'pointermove', (/** @type {PointerEvent} */ event) => {
     if (!drag || event.pointerId !== drag.id) return;
     const moved = drag.value + (event.clientX - drag.x) * drag.perPixel;
     moveTo(slider, angle ? Math.round(moved * 10) / 10 : moved);
   });
-  const end = () => { drag = null; };
+  const end = () => {
+    if (!drag) return;
+    drag = null;
+    told?.(false);
+  };
   on(slider, 'pointerup', end);
   on(slider, 'pointercancel', end);
+  on(slider, 'lostpointercapture', end);
   on(slider, 'keydown', (/** @type {KeyboardEvent} */ event) => {
     const sign = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1, PageUp: 10, PageDown: -10 }[event.key];
     if (!sign || event.altKey || event.ctrlKey || event.metaKey) return;
