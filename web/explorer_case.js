@@ -1,9 +1,8 @@
 // The explorer's update: the fields read, the case computed by the module,
 // and every card filled from it; the time it took for the page's figures.
 //
-// A card is drawn from the case it was last given; `drawCards` draws the
-// cards asked for and tells which are left behind (explorer_schedule.js
-// decides when they are drawn: at once, or when they come into view).
+// A card is drawn from the case it is given; explorer_schedule.js decides
+// when: at once, or in a drag's frames when it is in view.
 import { showCubes } from './card_cube.js';
 import { showForce } from './card_force.js';
 import { showMeasures } from './card_measures.js';
@@ -65,7 +64,7 @@ export const CARDS = [
  * @param {Explorer} x
  * @param {number} started
  */
-function finish(x, started) {
+export function finish(x, started) {
   const ms = performance.now() - started;
   const g = x.state.lastGood;
   x.root.dataset.updateMs = ms.toFixed(3);
@@ -96,23 +95,8 @@ export function compute(x) {
   return { kind: KIND[state.itype], result, values: r.values, d: numbersOf(api.L.numbers, result.n) };
 }
 
-/**
- * Draws the cards of `c`'s kind that `now` accepts; the rest are returned,
- * left as they were.
- * @param {Explorer} x
- * @param {Computed} c
- * @param {(card: Card) => boolean} now
- * @returns {Card[]} the cards not drawn
- */
-export function drawCards(x, c, now) {
-  /** @type {Card[]} */
-  const left = [];
-  for (const card of CARDS) {
-    if (!card.kinds.includes(c.kind)) continue;
-    if (now(card)) card.draw(x, c); else left.push(card);
-  }
-  return left;
-}
+/** @param {Computed} c @returns {Card[]} the cards of the case's kind */
+export const cardsOf = (c) => CARDS.filter((card) => card.kinds.includes(c.kind));
 
 /**
  * Everything, from the fields, at once.
@@ -123,21 +107,7 @@ export function update(x, after) {
   if (!x.state.api) return;
   const started = performance.now();
   const c = compute(x);
-  if (c) drawCards(x, c, () => true);
+  if (c) for (const card of cardsOf(c)) card.draw(x, c);
   if (after) after(c);
   finish(x, started);
-}
-
-/**
- * The case from the fields with only the cards `now` accepts drawn.
- * @param {Explorer} x
- * @param {(card: Card) => boolean} now
- * @returns {{ c: Computed | null, left: Card[] }}
- */
-export function updateSome(x, now) {
-  const started = performance.now();
-  const c = compute(x);
-  const left = c ? drawCards(x, c, now) : [];
-  finish(x, started);
-  return { c, left };
 }
