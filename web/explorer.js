@@ -200,8 +200,9 @@ function bindFields(x, on, drawing) {
  * @param {PageServices} page
  * @param {Listen} on
  * @param {(() => void)[]} listeners
+ * @param {import('./explorer_schedule.js').Schedule} drawing when the cards are drawn
  */
-function bindActions(x, page, on, listeners) {
+function bindActions(x, page, on, listeners, drawing) {
   const { q, qa, state } = x;
   on(q('[data-action=run]'), 'click', () => runInConsole(x, page));
   on(q('[data-action=link]'), 'click', () => link(x));
@@ -216,6 +217,8 @@ function bindActions(x, page, on, listeners) {
     state.edited = false;
     fromFiles(x, page, 'El explorador tiene ahora el caso de Angles.txt y Tensor.txt, leídos como los lee el programa.');
   });
+  // A page printed or exported shows every card from the fields' values.
+  on(window, 'beforeprint', drawing.flush);
   on(window, 'hashchange', () => { if (state.api && openLink(x, page, location.hash)) showLinkCase(x); });
   // The drawings follow the size they are shown at.
   if (window.ResizeObserver) {
@@ -236,8 +239,8 @@ function bindActions(x, page, on, listeners) {
     const svg = /** @type {SVGSVGElement} */ (/** @type {unknown} */ (q(`[data-draw=${name}]`)));
     box.innerHTML = '<button type="button">Descargar SVG</button> <button type="button">Descargar PNG</button>';
     const [a, b] = box.querySelectorAll('button');
-    on(a, 'click', () => exportSvg(svg, 'viraxial-' + name));
-    on(b, 'click', () => exportPng(svg, 'viraxial-' + name));
+    on(a, 'click', () => { drawing.flush(); exportSvg(svg, 'viraxial-' + name); });
+    on(b, 'click', () => { drawing.flush(); exportPng(svg, 'viraxial-' + name); });
   });
 }
 
@@ -288,7 +291,7 @@ export function createExplorer(root, page) {
   const drawing = schedule(x, listeners);
   x.update = drawing.now;
   bindFields(x, on, drawing);
-  bindActions(x, page, on, listeners);
+  bindActions(x, page, on, listeners, drawing);
   roles(x);
 
   // Once the module is there: the link's case, or the last run, or the typical stress run.

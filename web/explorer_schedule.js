@@ -127,8 +127,7 @@ export function schedule(x, listeners) {
   const inView = (card) => !observer || visible.has(rootOf(card));
 
   const rest = idleDrawer(() => !dragging && !frame && behind.size > 0, () => {
-    const card = behind.values().next().value;
-    if (card) drawBehind(card);
+    drawBehind(/** @type {Card} */ (behind.values().next().value));
     count();
   });
   const drawRest = rest.start;
@@ -157,13 +156,16 @@ export function schedule(x, listeners) {
   };
   listeners.push(stop);
 
+  const now = () => {
+    stop();
+    update(x, (c) => { if (c) { latest = c; behind.clear(); } });
+    count();
+  };
   return {
     /** Everything from the fields, at once. */
-    now() {
-      stop();
-      update(x, (c) => { if (c) { latest = c; behind.clear(); } });
-      count();
-    },
+    now,
+    /** Every card drawn from the fields now, when some are behind (before an export or a print). */
+    flush() { if (moved || behind.size) now(); },
     /** A move of a drag: the fields changed, computed and drawn at the next frame. */
     moved() {
       moved = true;
