@@ -97,7 +97,7 @@ try {
   console.log(`${laptop ? 'laptop, mouse' : 'phone, touch'}, slider ${role}, ${before.inView} cards in view; ` +
               `frames: ${frames.length} at ${rate}x CPU slowdown; median ${share(0.5).toFixed(1)} ms, ` +
               `95th ${share(0.95).toFixed(1)} ms, max ${frames[frames.length - 1].toFixed(1)} ms; ` +
-              `${over} over 16.7 ms (${late} of them after the finger lifted); cases computed ${computed}; the last update ${after.ms.toFixed(2)} ms; ` +
+              `${over} over 16.7 ms (${late} of them after the drag ended); cases computed ${computed}; the last update ${after.ms.toFixed(2)} ms; ` +
               `value ${before.value} -> ${after.value}`);
   if (before.value === after.value) {
     console.error('frames: the drag did not move the slider: nothing was measured');

@@ -1,7 +1,7 @@
 // When the explorer draws its cards, so that a drag stays smooth on a phone:
 // a drag's moves are computed once per frame however many come; the cards
-// out of view wait and are drawn when they come into view or once the drag
-// ends; a key draws everything at once; and after a fast drag the page shows
+// out of view wait and are drawn when they come into view, once the drag
+// ends, or before a print; a key draws everything at once; and after a fast drag the page shows
 // exactly what a fresh load of the same case shows.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -72,6 +72,15 @@ test('a drag\'s moves are computed once a frame, however many come; a key at onc
   assert.notEqual(during.field, '30', 'the field follows the slider at every move');
   await frames(page);
   assert.equal(await computes(page), before + 1, 'twelve moves, one case computed');
+  // A print in the middle of the drag shows every card from the fields.
+  const printed = await page.evaluate(() => {
+    const root = document.getElementById('explorer');
+    const behind = root.dataset.behind;
+    window.dispatchEvent(new Event('beforeprint'));
+    return { behind, after: root.dataset.behind };
+  });
+  assert.notEqual(printed.behind, '0', 'on a phone the cards below the sliders wait during the drag');
+  assert.equal(printed.after, '0', 'a print draws them all first');
   await page.mouse.up();
   await settled(page);
   assert.match(await page.textContent('#explorer [data-role=printed]'), new RegExp(`TETA = +${during.field}`),
