@@ -189,8 +189,14 @@ function bindFields(x, on, drawing) {
     q('[data-role=normal-components]').hidden = angles;
     x.update();
   }));
-  qa('[data-normal], [data-normal-angle], [data-role=yield], [data-role=plane-angle], [data-role=cube-step]')
-    .forEach((i) => on(i, 'input', x.update));
+  qa('[data-normal], [data-role=yield]').forEach((i) => on(i, 'input', x.update));
+  // The aids' ranges, which the browser drags itself: while one is pressed,
+  // its moves are drawn once a frame, as the sliders' are.
+  for (const range of qa('[data-normal-angle], [data-role=plane-angle], [data-role=cube-step]')) {
+    on(range, 'pointerdown', () => drawing.drag(true));
+    on(range, 'input', () => { if (drawing.dragging) drawing.moved(); else x.update(); });
+  }
+  for (const type of ['pointerup', 'pointercancel']) on(window, type, () => { if (drawing.dragging) drawing.drag(false); });
   on(q('[data-role=plane-axis]'), 'change', x.update);
 }
 

@@ -129,6 +129,37 @@ test('during a drag a card out of view waits, and is drawn when it comes into vi
   await session.context.close();
 });
 
+test('a range the browser drags itself (the plane rotation\'s angle) is drawn once a frame too, the cards out of view after', async () => {
+  const session = await openExplorer(PHONE);
+  const { page } = session;
+  const range = page.locator('#explorer [data-role=plane-angle]');
+  await range.evaluate((e) => e.scrollIntoView({ block: 'center' }));
+  const box = await range.boundingBox();
+  const before = await computes(page);
+  // Mohr's diagram marks the plane rotation; on a phone it is far above this card.
+  const mohr = await contentOf(page, '[data-draw=mohr]');
+  const y = box.y + box.height / 2;
+  await page.mouse.move(box.x + box.width * 0.6, y);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width * 0.8, y, { steps: 8 });
+  await page.waitForFunction((n) => window.explores_ > n, before, { timeout: h.DEADLINE });
+  await frames(page);
+  const held = await page.evaluate(() => ({
+    behind: document.getElementById('explorer').dataset.behind,
+    angle: document.querySelector('#explorer [data-role=plane-angle]').value,
+    shown: document.querySelector('#explorer [data-role=plane-angle-out]').textContent,
+  }));
+  assert.notEqual(held.angle, '30', 'the range moved');
+  assert.equal(held.shown, held.angle + '°', 'its card, in view, follows it');
+  assert.notEqual(held.behind, '0', 'the cards out of view wait while it is held');
+  assert.ok(await contentOf(page, '[data-draw=mohr]') === mohr, 'Mohr\'s diagram, out of view, waits');
+  await page.mouse.up();
+  await settled(page);
+  assert.ok(await contentOf(page, '[data-draw=mohr]') !== mohr, 'once released, Mohr\'s diagram shows the new rotation');
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
 /** What the explorer shows: its message and every card (printed fields, tables, drawings and their data-*). */
 const shown = (page) => page.evaluate(() => ({
   message: document.querySelector('#explorer [data-role=message]').textContent,
