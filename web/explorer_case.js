@@ -60,7 +60,8 @@ export const CARDS = [
 ];
 
 /**
- * The time of the update, for tests and the developer console.
+ * The time of the update, for tests and the developer console (the debug
+ * object's explorer also counts the cases computed, in `computes`).
  * @param {Explorer} x
  * @param {number} started
  */
