@@ -148,18 +148,15 @@ export function schedule(x, listeners) {
     drawRest();
   };
   const ask = () => { if (!frame) frame = requestAnimationFrame(inFrame); };
-  const stop = () => {
-    if (frame) cancelAnimationFrame(frame);
-    rest.stop();
-    frame = 0;
-    moved = false;
-  };
+  const stop = () => { if (frame) cancelAnimationFrame(frame); rest.stop(); frame = 0; moved = false; };
   listeners.push(stop);
 
   const now = () => {
     stop();
     update(x, (c) => { if (c) { latest = c; behind.clear(); } });
     count();
+    // Fields the program cannot read leave behind what a drag left behind.
+    drawRest();
   };
   return {
     /** Everything from the fields, at once. */
