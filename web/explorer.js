@@ -16,13 +16,13 @@
 import { check, fillCheckGrid, fillCheckSteps } from './card_check.js';
 import { debug } from './debug.js';
 import { explorerCalls } from './explorer_calls.js';
-import { update } from './explorer_case.js';
 import { shownWidths } from './explorer_draw.js';
 import { exportPng, exportSvg } from './explorer_export.js';
 import { caseFiles, roles, runTexts, setCase, setSlider } from './explorer_fields.js';
 import { copyLink, linkOf, parseLink } from './explorer_link.js';
 import { fineSlider } from './slider_drag.js';
 import { markup } from './explorer_markup.js';
+import { schedule } from './explorer_schedule.js';
 
 /** @typedef {import('./explorer_fields.js').Explorer} Explorer */
 /** @typedef {import('./panel.js').PageServices} PageServices */
@@ -154,8 +154,9 @@ const DEFAULTS = { 1: ['100', '0', '0'], 2: ['10', '20', '30', '2', '3', '4'],
  * The fields, the sliders, the kind and the aids' options.
  * @param {Explorer} x
  * @param {Listen} on
+ * @param {import('./explorer_schedule.js').Schedule} drawing when the cards are drawn
  */
-function bindFields(x, on) {
+function bindFields(x, on, drawing) {
   const { fields, sliders, state, q, qa } = x;
   for (const [role, input] of Object.entries(fields)) {
     on(input, 'input', () => { state.edited = true; x.update(); });
@@ -167,8 +168,13 @@ function bindFields(x, on) {
     on(input, 'change', () => { const r = state.api && state.api.read(input.value); if (r) setSlider(x, role, r.value, false); });
   }
   for (const [role, slider] of Object.entries(sliders)) {
-    fineSlider(slider, role[0] === 'a', on);
-    on(slider, 'input', () => { fields[role].value = slider.value; state.edited = true; x.update(); });
+    fineSlider(slider, role[0] === 'a', on, drawing.drag);
+    // A drag's moves are drawn once per frame; a key or a click at once.
+    on(slider, 'input', () => {
+      fields[role].value = slider.value;
+      state.edited = true;
+      if (drawing.dragging) drawing.moved(); else x.update();
+    });
   }
   qa('input[name=x-kind]').forEach((r) => on(r, 'change', () => {
     const itype = /** @type {1 | 2 | 3} */ (Number(/** @type {HTMLInputElement} */ (r).value));
@@ -183,8 +189,14 @@ function bindFields(x, on) {
     q('[data-role=normal-components]').hidden = angles;
     x.update();
   }));
-  qa('[data-normal], [data-normal-angle], [data-role=yield], [data-role=plane-angle], [data-role=cube-step]')
-    .forEach((i) => on(i, 'input', x.update));
+  qa('[data-normal], [data-role=yield]').forEach((i) => on(i, 'input', x.update));
+  // The aids' ranges, which the browser drags itself: while one is pressed,
+  // its moves are drawn once a frame, as the sliders' are.
+  for (const range of qa('[data-normal-angle], [data-role=plane-angle], [data-role=cube-step]')) {
+    on(range, 'pointerdown', () => drawing.drag(true));
+    on(range, 'input', () => { if (drawing.dragging) drawing.moved(); else x.update(); });
+  }
+  for (const type of ['pointerup', 'pointercancel']) on(window, type, () => { if (drawing.dragging) drawing.drag(false); });
   on(q('[data-role=plane-axis]'), 'change', x.update);
 }
 
@@ -194,8 +206,9 @@ function bindFields(x, on) {
  * @param {PageServices} page
  * @param {Listen} on
  * @param {(() => void)[]} listeners
+ * @param {import('./explorer_schedule.js').Schedule} drawing when the cards are drawn
  */
-function bindActions(x, page, on, listeners) {
+function bindActions(x, page, on, listeners, drawing) {
   const { q, qa, state } = x;
   on(q('[data-action=run]'), 'click', () => runInConsole(x, page));
   on(q('[data-action=link]'), 'click', () => link(x));
@@ -210,6 +223,8 @@ function bindActions(x, page, on, listeners) {
     state.edited = false;
     fromFiles(x, page, 'El explorador tiene ahora el caso de Angles.txt y Tensor.txt, leídos como los lee el programa.');
   });
+  // A page printed or exported shows every card from the fields' values.
+  on(window, 'beforeprint', drawing.flush);
   on(window, 'hashchange', () => { if (state.api && openLink(x, page, location.hash)) showLinkCase(x); });
   // The drawings follow the size they are shown at.
   if (window.ResizeObserver) {
@@ -230,8 +245,8 @@ function bindActions(x, page, on, listeners) {
     const svg = /** @type {SVGSVGElement} */ (/** @type {unknown} */ (q(`[data-draw=${name}]`)));
     box.innerHTML = '<button type="button">Descargar SVG</button> <button type="button">Descargar PNG</button>';
     const [a, b] = box.querySelectorAll('button');
-    on(a, 'click', () => exportSvg(svg, 'viraxial-' + name));
-    on(b, 'click', () => exportPng(svg, 'viraxial-' + name));
+    on(a, 'click', () => { drawing.flush(); exportSvg(svg, 'viraxial-' + name); });
+    on(b, 'click', () => { drawing.flush(); exportPng(svg, 'viraxial-' + name); });
   });
 }
 
@@ -256,7 +271,7 @@ function explorerIn(root) {
   const x = {
     root, q, qa, fields, sliders, message: q('[data-role=message]'),
     state: { itype: 2, api: null, edited: false, lastGood: null },
-    update: () => update(x),
+    update: () => {},
     kindChanged: () => fillCheckSteps(x),
   };
   return x;
@@ -279,8 +294,10 @@ export function createExplorer(root, page) {
     node.addEventListener(type, handler);
     listeners.push(() => node.removeEventListener(type, handler));
   };
-  bindFields(x, on);
-  bindActions(x, page, on, listeners);
+  const drawing = schedule(x, listeners);
+  x.update = drawing.now;
+  bindFields(x, on, drawing);
+  bindActions(x, page, on, listeners, drawing);
   roles(x);
 
   // Once the module is there: the link's case, or the last run, or the typical stress run.

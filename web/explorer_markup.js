@@ -61,7 +61,7 @@ function cards() {
         data-role="mohr-rhombus">; rombo: el plano de la tracción (σn, |τ|)</span>; cuadrados verdes: el giro plano,
         los extremos de un diámetro de su círculo.</p>
       <div class="x-export" data-export="mohr"></div></article>
-    <article class="card wide"><h3>Paso a paso</h3>
+    <article class="card wide x-steps-card"><h3>Paso a paso</h3>
       <p class="hint">R1, R2, R3 y sus productos son <span class="x-aid">ayuda</span> (doble precisión, con el seno
         y el coseno del programa); el programa imprime los cosenos directores (DCM) y el resultado del último paso.
         Cada ayuda va redondeada a seis cifras de su valor en doble precisión; el programa calcula en precisión

@@ -63,6 +63,38 @@ test('a drag moves from where the thumb is, finely, on a laptop and on a phone',
   }
 });
 
+test('a finger\'s drag on a phone moves from where the thumb is too, finely', async () => {
+  const session = await openExplorer({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  const { page } = session;
+  const slider = page.locator('#explorer [data-slider=a1]');
+  await slider.scrollIntoViewIfNeeded();
+  const box = await slider.boundingBox();
+  const before = Number(await value(page, '#explorer [data-field=a1]'));
+  /** Every value the explorer's field took during the touch. */
+  await page.evaluate(() => {
+    window.seen_ = [];
+    document.querySelector('#explorer [data-slider=a1]').addEventListener('input', () => {
+      window.seen_.push(Number(document.querySelector('#explorer [data-field=a1]').value));
+    });
+  });
+  const cdp = await session.context.newCDPSession(page);
+  const y = box.y + box.height / 2;
+  const touch = (type, x) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, radiusX: 4, radiusY: 4, force: 1, id: 1 }] });
+  // Touched near the left end, far from the thumb at 45, then 20 px to the right.
+  await touch('touchStart', box.x + 10);
+  for (let k = 1; k <= 4; ++k) await touch('touchMove', box.x + 10 + 5 * k);
+  await touch('touchEnd', box.x + 30);
+  const seen = await page.evaluate(() => window.seen_);
+  const moved = Number(await value(page, '#explorer [data-field=a1]')) - before;
+  assert.ok(seen.every((v) => v >= before && v <= before + 10.0001),
+            `no jump to the finger: BETA took ${seen.join(', ')} from ${before}`);
+  assert.ok(moved > 0 && moved <= 10.0001, `20 px moved BETA by ${moved} degrees (at most half a degree a pixel)`);
+  assert.equal(Number(await value(page, '#explorer [data-slider=a1]')), before + moved, 'the slider shows the field');
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
+
 test('a link with letters or %00 for a value is refused with the reason', async () => {
   for (const [link, shown] of [['#caso=2;T,F,60;1,2,3,4,5,6', '«T»'], ['#caso=2;%00,0,0;1,2,3,4,5,6', '«%00»'],
                                ['#caso=1;30,45,60;1,2,x3', '«x3»']]) {
