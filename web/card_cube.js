@@ -5,8 +5,8 @@
 // view, turned by a drag (mouse, finger, pen) or the arrow keys; the button
 // «Vista inicial» and the key Inicio bring back the first view.
 //
-// For tests: the card's data-draw-ms holds the time of its last redraw,
-// data-step the step drawn (a fraction while it animates).
+// For tests: the card's data-step holds the step drawn (a fraction while it
+// animates); what it takes to draw is timed by the explorer's schedule, not here.
 import { shownSize, rows } from './explorer_draw.js';
 import { drawElement } from './element3d.js';
 import { turnedFrame } from './element_turn.js';
@@ -69,7 +69,6 @@ function captionOf(s) {
 function draw(c) {
   const d = c.d;
   if (!d) return;
-  const started = performance.now();
   /** @param {string} name */
   const svg = (name) => /** @type {SVGElement} */ (/** @type {unknown} */ (c.q(`[data-draw=${name}]`)));
   const old = svg('cube-old');
@@ -89,7 +88,6 @@ function draw(c) {
   const words = captionOf(c.step);
   if (caption.textContent !== words) caption.textContent = words;
   c.card.dataset.step = String(c.step);
-  c.card.dataset.drawMs = (performance.now() - started).toFixed(3);
 }
 
 /** @param {Card} c stops the animation */
