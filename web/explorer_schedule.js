@@ -97,15 +97,17 @@ function renderCost(listeners) {
     measuring = false;
     const rendered = Math.max(0, performance.now() - last.end);
     // Every frame alone would make the figure jump; a mean over a few is steadier.
-    if (last.drawing > 0.05) ratio = 0.7 * ratio + 0.3 * Math.min(rendered / last.drawing, 8);
+    if (last.drawing > 0.2) ratio = 0.7 * ratio + 0.3 * Math.min(rendered / last.drawing, 8);
   };
   listeners.push(() => channel.port1.close());
   return {
     /** @returns {number} */
     get ratio() { return ratio; },
     /**
-     * Whether the frame before the one at `time` ran long (false when the
-     * frame before drew nothing).
+     * Whether the frame before the one whose work begins at `time` ran
+     * long: the time between the two beginnings, by the clock (a frame's
+     * own time, the moment it was due, may follow a long frame by a mere
+     * 16.7 ms); false when the frame before drew nothing.
      * @param {number} time
      */
     long(time) {
@@ -199,7 +201,7 @@ export function schedule(x, listeners) {
   const rendering = renderCost(listeners);
   // A frame of the drag: the case of the fields when they moved, then the
   // cards in view that wait, within the budget.
-  const inFrame = (/** @type {number} */ time) => {
+  const inFrame = () => {
     frame = 0;
     const started = performance.now();
     if (moved) {
@@ -209,7 +211,7 @@ export function schedule(x, listeners) {
       if (c) { latest = c; behind = new Set([...behind, ...cardsOf(c)]); }
       finish(x, started);
     }
-    const drawn = withinBudget(behind, inView, drawBehind, { started, ratio: rendering.ratio, one: rendering.long(time) });
+    const drawn = withinBudget(behind, inView, drawBehind, { started, ratio: rendering.ratio, one: rendering.long(started) });
     rendering.measure(drawn.drawing, drawn.done);
     if (!drawn.done) ask();
     count();
