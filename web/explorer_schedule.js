@@ -148,7 +148,7 @@ function withinBudget(behind, inView, draw, frame) {
   for (const card of Array.from(behind)) {
     if (!inView(card)) continue;
     const before = performance.now();
-    // A card not yet drawn in a drag may be the costliest: it is drawn alone.
+    // A card never timed yet may be the costliest: it is drawn alone.
     const next = (costs.get(card) ?? BUDGET) * (1 + frame.ratio);
     if (drawn > 0 && (frame.one || before - frame.started + drawing * frame.ratio + next > BUDGET)) {
       return { done: false, drawing };
