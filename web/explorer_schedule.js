@@ -2,7 +2,9 @@
 // every card at once. While a slider is dragged, the case is computed once
 // per animation frame however fast the moves come, and only the cards in
 // view (or about to be) are drawn, the longest waiting first, as many as fit
-// in a share of the frame (at least one a frame); the others are drawn from
+// in a share of the frame (at least one a frame), counting the style, layout
+// and paint a card's drawing makes the browser do after it as well as the
+// drawing itself, and only one after a frame that ran long; the others are drawn from
 // the latest case when they come into view and, once the drag ends, one at
 // a time while the browser is idle. Once drawn, a card is exactly what a
 // change typed would have drawn: the same function, from the same case.
@@ -18,10 +20,13 @@ import { CARDS, cardsOf, compute, finish, update } from './explorer_case.js';
 /** How far outside the view a card counts as in view, so that it is ready when scrolled to. */
 const MARGIN = '150px 0px';
 /**
- * The milliseconds of a frame the drag's drawing may take, the rest left to
- * the browser's style, layout and paint (a frame at 60 Hz lasts 16.7).
+ * The milliseconds of a frame the drag's work may take: the case, the cards
+ * and the style, layout and paint they cause, the rest left to the input's
+ * events and the browser (a frame at 60 Hz lasts 16.7).
  */
-const BUDGET = 7;
+const BUDGET = 11;
+/** A frame that lasted longer than this (in milliseconds) ran long: the next draws one card. */
+const LONG_FRAME = 20;
 
 /**
  * The cards in view, kept in `visible` (null without IntersectionObserver:
@@ -74,25 +79,87 @@ function idleDrawer(wanted, piece) {
 const costs = new WeakMap();
 
 /**
+ * What the browser's rendering costs after the cards a frame drew: the
+ * milliseconds of style, layout and paint per millisecond of drawing, as
+ * measured over the last frames (a message posted at the end of a frame's
+ * callbacks arrives once the browser has rendered that frame); and whether
+ * the last frame ran long.
+ * @param {(() => void)[]} listeners what dispose() undoes
+ */
+function renderCost(listeners) {
+  let ratio = 1;
+  let measuring = false;
+  let lastFrame = 0;
+  const channel = new MessageChannel();
+  /** @type {{ end: number, drawing: number }} */
+  let last = { end: 0, drawing: 0 };
+  channel.port1.onmessage = () => {
+    measuring = false;
+    const rendered = Math.max(0, performance.now() - last.end);
+    // Every frame alone would make the figure jump; a mean over a few is steadier.
+    if (last.drawing > 0.2) ratio = 0.7 * ratio + 0.3 * Math.min(rendered / last.drawing, 8);
+  };
+  listeners.push(() => channel.port1.close());
+  return {
+    /** @returns {number} */
+    get ratio() { return ratio; },
+    /**
+     * Whether the frame before the one whose work begins at `time` ran
+     * long: the time between the two beginnings, by the clock (a frame's
+     * own time, the moment it was due, may follow a long frame by a mere
+     * 16.7 ms); false when the frame before drew nothing.
+     * @param {number} time
+     */
+    long(time) {
+      const long = lastFrame > 0 && time - lastFrame > LONG_FRAME;
+      lastFrame = time;
+      return long;
+    },
+    /**
+     * The frame's callbacks end here, after `drawing` milliseconds of the
+     * cards; `done` when no frame follows until asked again.
+     * @param {number} drawing
+     * @param {boolean} done
+     */
+    measure(drawing, done) {
+      if (done) lastFrame = 0;
+      if (measuring || drawing <= 0) return;
+      measuring = true;
+      last = { end: performance.now(), drawing };
+      channel.port2.postMessage(0);
+    },
+  };
+}
+
+/**
  * Draws the cards in view of `behind`, in order, while the frame's budget
- * lasts for the next one (its last drawing's time; at least one a frame);
- * false when some in view are left.
+ * lasts for the next one (its last drawing and the rendering it causes; at
+ * least one a frame, only one when `one`); false when some in view are left.
  * @param {Set<Card>} behind
  * @param {(card: Card) => boolean} inView
  * @param {(card: Card) => void} draw
- * @param {number} started when the frame's work began
+ * @param {{ started: number, ratio: number, one: boolean }} frame when the frame's work began,
+ *   the rendering per millisecond drawn, whether to draw one card only
+ * @returns {{ done: boolean, drawing: number }} and how long the cards took
  */
-function withinBudget(behind, inView, draw, started) {
+function withinBudget(behind, inView, draw, frame) {
   let drawn = 0;
+  let drawing = 0;
   for (const card of Array.from(behind)) {
     if (!inView(card)) continue;
     const before = performance.now();
-    if (drawn > 0 && before - started + (costs.get(card) ?? 0) > BUDGET) return false;
+    // A card never timed yet may be the costliest: it is drawn alone.
+    const next = (costs.get(card) ?? BUDGET) * (1 + frame.ratio);
+    if (drawn > 0 && (frame.one || before - frame.started + drawing * frame.ratio + next > BUDGET)) {
+      return { done: false, drawing };
+    }
     draw(card);
-    costs.set(card, performance.now() - before);
+    const took = performance.now() - before;
+    costs.set(card, took);
+    drawing += took;
     ++drawn;
   }
-  return true;
+  return { done: true, drawing };
 }
 
 /**
@@ -131,6 +198,7 @@ export function schedule(x, listeners) {
     count();
   });
   const drawRest = rest.start;
+  const rendering = renderCost(listeners);
   // A frame of the drag: the case of the fields when they moved, then the
   // cards in view that wait, within the budget.
   const inFrame = () => {
@@ -143,7 +211,9 @@ export function schedule(x, listeners) {
       if (c) { latest = c; behind = new Set([...behind, ...cardsOf(c)]); }
       finish(x, started);
     }
-    if (!withinBudget(behind, inView, drawBehind, started)) ask();
+    const drawn = withinBudget(behind, inView, drawBehind, { started, ratio: rendering.ratio, one: rendering.long(started) });
+    rendering.measure(drawn.drawing, drawn.done);
+    if (!drawn.done) ask();
     count();
     drawRest();
   };

@@ -3,7 +3,7 @@
 // interval between two frames the browser painted, over a drag of 120 small
 // moves. A benchmark, not a test: it prints its figures.
 //
-//   node web/bench/frames.mjs PAGE_URL [CPU_SLOWDOWN] [--laptop] [--cards] [--slider=ROLE]
+//   node web/bench/frames.mjs PAGE_URL [CPU_SLOWDOWN] [--laptop] [--cards] [--slider=ROLE] [--settled]
 //
 // By default a finger drags TETA's slider on a 390x844 phone (touch events,
 // as a phone sends them), the slider in the middle of the view. --laptop
@@ -12,8 +12,12 @@
 // --slider=c5, the last field's, the closest to them). It prints the frames
 // over 16.7 ms, the longest, the median, how many times the case was
 // computed, how many cards were in view, and whether the value moved (a
-// drag that moved nothing measured nothing).
-/* global window, document, requestAnimationFrame */
+// drag that moved nothing measured nothing). The drag begins as soon as the
+// explorer shows its case, while the page may still be starting (the
+// console's program, the service worker); with --settled, once the program
+// waits for its first answer and the browser is idle, so that every frame
+// measured is the drag's.
+/* global window, document, requestAnimationFrame, requestIdleCallback */
 import { chromium } from 'playwright-core';
 
 const positional = process.argv.slice(2).filter((a) => !a.startsWith('--'));
@@ -22,9 +26,10 @@ const url = positional[0];
 const rate = Number(positional[1] || 4);
 const laptop = flags.has('--laptop');
 const cards = flags.has('--cards');
+const settled = flags.has('--settled');
 const role = ([...flags].find((f) => f.startsWith('--slider=')) || '--slider=a0').slice(9);
 if (!url || !(rate >= 1)) {
-  console.error('usage: node web/bench/frames.mjs PAGE_URL [CPU_SLOWDOWN] [--laptop] [--cards] [--slider=ROLE]');
+  console.error('usage: node web/bench/frames.mjs PAGE_URL [CPU_SLOWDOWN] [--laptop] [--cards] [--slider=ROLE] [--settled]');
   process.exit(2);
 }
 
@@ -38,6 +43,10 @@ try {
   await page.goto(url);
   await page.waitForFunction(() => window.viraxial && window.viraxial.explorerPanel &&
                                    window.viraxial.explorerPanel.state.lastGood, null, { timeout: 120000 });
+  if (settled) {
+    await page.waitForFunction(() => window.viraxial.waits >= 1 && window.viraxial.waiting, null, { timeout: 120000 });
+    await page.evaluate(() => new Promise((done) => requestIdleCallback(() => done(), { timeout: 5000 })));
+  }
   const slider = page.locator(`#explorer [data-slider=${role}]`);
   if (cards) await slider.evaluate((s) => s.scrollIntoView({ block: 'start' }));
   else await slider.scrollIntoViewIfNeeded();

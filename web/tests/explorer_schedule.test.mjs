@@ -196,3 +196,58 @@ test('after a fast drag the page shows exactly what a fresh load of the same cas
     await session.context.close();
   }
 });
+
+test('while the frames run long, a drag draws one card a frame, each card in view in turn', async () => {
+  const session = await openExplorer(LAPTOP);
+  const { page } = session;
+  // The last field's slider at the top of the view, the cards below it in view.
+  await page.locator('#explorer [data-slider=c5]').evaluate((s) => s.scrollIntoView({ block: 'start' }));
+  await frames(page);
+  const at = await press(page, 'c5');
+  // Each card drawn is noted with its frame's time; and every frame the
+  // browser is kept busy for 30 ms (a slow phone's) before a move comes.
+  const drawn = await page.evaluate(async ({ x, y }) => {
+    const { CARDS } = await import(new URL('explorer_case.js', location.href).href);
+    /** @type {[string, number][]} */
+    const seen = [];
+    const kept = CARDS.map((card) => card.draw);
+    CARDS.forEach((card, k) => {
+      card.draw = (...args) => { seen.push([card.at, Number(document.timeline.currentTime)]); kept[k](...args); };
+    });
+    const slider = document.querySelector('#explorer [data-slider=c5]');
+    await new Promise((done) => {
+      let k = 0;
+      const step = () => {
+        const until = performance.now() + 30;
+        while (performance.now() < until) { /* the browser is busy */ }
+        slider.dispatchEvent(new PointerEvent('pointermove', { pointerId: window.pointerId_, clientX: x + 40 * Math.sin(++k / 4),
+                                                               clientY: y, bubbles: true }));
+        if (k < 40) requestAnimationFrame(step); else done();
+      };
+      requestAnimationFrame(step);
+    });
+    CARDS.forEach((card, k) => { card.draw = kept[k]; });
+    return seen;
+  }, at);
+  await page.mouse.up();
+  await settled(page);
+
+  const frameTimes = [...new Set(drawn.map(([, t]) => t))];
+  const inView = [...new Set(drawn.map(([card]) => card))];
+  assert.ok(frameTimes.length >= 20, `the drag's frames drew cards (${frameTimes.length} frames)`);
+  assert.ok(inView.length >= 3, `the cards in view are drawn during the drag (${inView.join(', ')})`);
+  for (const t of frameTimes) {
+    const cards = drawn.filter(([, when]) => when === t).map(([card]) => card);
+    assert.equal(cards.length, 1, `a long frame drew one card, not ${cards.join(', ')}`);
+  }
+  // In turn: no card in view waits more than one round of the others.
+  for (const card of inView) {
+    const frames = frameTimes.map((t, k) => (drawn.some(([c, when]) => c === card && when === t) ? k : -1))
+      .filter((k) => k >= 0);
+    const gaps = frames.slice(1).map((k, i) => k - frames[i]);
+    assert.ok(Math.max(...gaps, frameTimes.length - 1 - frames[frames.length - 1]) <= inView.length,
+              `${card} is drawn every ${inView.length} frames at most (gaps ${gaps.join(' ')})`);
+  }
+  assert.deepEqual(session.problems, []);
+  await session.context.close();
+});
