@@ -259,19 +259,8 @@ test('on a phone each element takes the card\'s width and its labels are 12 px o
 
 // ---- No label over another, nor over an arrowhead.
 
-function generator(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 function randomCases(n) {
-  const r = generator(26);
+  const r = h.seeded(26);
   const decimal = (v, digits) => String(Number(v.toPrecision(digits)));
   const angle = () => (r() < 0.2 ? String(90 * (Math.floor(r() * 9) - 4)) : decimal(r() * 720 - 360, 1 + Math.floor(r() * 5)));
   const out = [];

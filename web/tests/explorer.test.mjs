@@ -30,19 +30,8 @@ async function viewportAt(page, selector, name) {
 
 // ---- Random cases, as a student would type them.
 
-function generator(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 function cases(n) {
-  const r = generator(21);
+  const r = h.seeded(21);
   const pick = (list) => list[Math.floor(r() * list.length)];
   const decimal = (v, digits) => String(Number(v.toPrecision(digits)));
   const angle = () => {

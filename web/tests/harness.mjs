@@ -265,6 +265,19 @@ export async function overlappingLabels(page, selector, tolerance = 2) {
   }, [selector, tolerance]);
 }
 
+// A sequence of numbers in [0, 1) fixed by the seed (mulberry32), so that a
+// test's random cases are the same in every run.
+export function seeded(seed) {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
 // ---- The native build.
 
 export function tempDir() {

@@ -46,14 +46,7 @@ const EDGES = [
 
 // A seeded sweep: the same random cases in every run of the test.
 function sweep(seed, count) {
-  let s = seed >>> 0;
-  const random = () => {
-    s = (s + 0x6d2b79f5) >>> 0;
-    let t = s;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
+  const random = h.seeded(seed);
   const pick = (list) => list[Math.floor(random() * list.length)];
   const angle = () => pick([0, 90, -90, 45, 180]) * (random() < 0.3 ? 1 : 0) ||
                       Math.round((random() * 360 - 180) * 100) / 100;
